@@ -1,0 +1,33 @@
+#include "support/events/tools_event_bus.h"
+
+#include <algorithm>
+
+namespace gs {
+
+void EventBusSubscriber::unsubscribe() { bus_->unsubscribe(shared_from_this()); }
+
+void ToolsEventBus::unsubscribe(const std::shared_ptr<EventBusSubscriber>& subscriber) {
+  std::erase(subscribers_, subscriber);
+}
+
+void ToolsEventBus::deliver(std::type_index type, const void* event) {
+  // A callback may subscribe or unsubscribe; this delivery keeps the list it started with.
+  const auto snapshot = subscribers_;
+  for (const auto& subscriber : snapshot) {
+    if (subscriber->type_ == type) subscriber->callback_(event);
+  }
+}
+
+ScopedSubscription& ScopedSubscription::operator=(ScopedSubscription&& other) noexcept {
+  if (this != &other) {
+    reset();
+    subscriber_ = std::move(other.subscriber_);
+  }
+  return *this;
+}
+
+void ScopedSubscription::reset() {
+  if (subscriber_) std::exchange(subscriber_, nullptr)->unsubscribe();
+}
+
+}  // namespace gs

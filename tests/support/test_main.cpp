@@ -1,0 +1,83 @@
+#include "test_env.h"
+
+#include "support/logger/logger_tools.h"
+#include "support/platform/paths.h"
+#include "support/registry/registry.h"
+#include "support/settings/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace gs::test {
+
+namespace {
+
+QTemporaryDir& runDir() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QString currentTestDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString name = info ? QString::fromUtf8(info->test_suite_name()) + '.' +
+                                  QString::fromUtf8(info->name())
+                            : QStringLiteral("global");
+  return runDir().filePath(QString(name).replace('/', '_'));
+}
+
+// Every test starts with its own directories, an empty registry and unset settings.
+class IsolationListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    for (const QString& dir : {testDocumentsDir(), testAppDataDir(), testAssetsDir()}) {
+      QDir().mkpath(dir);
+    }
+    Paths::overrideDirectories(testDocumentsDir(), testAppDataDir(), testAssetsDir());
+    Settings::instance().loadJson(nlohmann::json::object());
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    Registry::instance().reset();
+    LoggerTools::hideLogsWithThisText().clear();
+    QCoreApplication::processEvents();
+  }
+};
+
+}  // namespace
+
+bool runUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!predicate()) {
+    if (elapsed.elapsed() > timeout.count()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+QString testDocumentsDir() { return currentTestDir() + "/documents"; }
+QString testAppDataDir() { return currentTestDir() + "/appdata"; }
+QString testAssetsDir() { return currentTestDir() + "/assets"; }
+QString fixturePath(const QString& name) { return QStringLiteral(GS_FIXTURES_DIR "/") + name; }
+
+}  // namespace gs::test
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Nothing a test does may touch the real user's folders.
+  const QString home = gs::test::runDir().filePath("home");
+  QDir().mkpath(home);
+  qputenv("HOME", home.toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+  qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+  qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
+  qunsetenv(gs::Settings::kPathVariable);
+
+  QApplication app(argc, argv);
+  QCoreApplication::setApplicationName("guest-screen-tests");
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new gs::test::IsolationListener);
+  return RUN_ALL_TESTS();
+}
