@@ -16,7 +16,6 @@ class ErrorObject {
     return ErrorObject(std::make_exception_ptr(std::move(error)));
   }
 
-  const std::exception_ptr& pointer() const { return error_; }
   const QString& text() const { return text_; }
   const QString& typeName() const { return typeName_; }
   [[noreturn]] void rethrow() const { std::rethrow_exception(error_); }

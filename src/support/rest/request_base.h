@@ -108,15 +108,11 @@ class RequestBase {
 
   void displayError(const std::optional<QString>& text) { displayError_(text); }
 
-  bool isCanceled() const { return isCanceled_; }
-  std::optional<int> progressKey() const { return progressKey_; }
-
  protected:
   void setDisplayError(DisplayError display) { displayError_ = std::move(display); }
-  const RequestExceptionMapper& mapper() const { return mapper_; }
 
   void hideProgress() {
-    if (progressKey_) request_detail::hideProgressEntry(*std::exchange(progressKey_, std::nullopt));
+    releaseProgressEntry();
     for (const auto& callback : onHideProgress_) callback();
   }
 
@@ -132,8 +128,12 @@ class RequestBase {
   }
 
  private:
-  void showProgress() {
+  void releaseProgressEntry() {
     if (progressKey_) request_detail::hideProgressEntry(*std::exchange(progressKey_, std::nullopt));
+  }
+
+  void showProgress() {
+    releaseProgressEntry();
     if (withProgress_) {
       progressKey_ =
           request_detail::showProgressEntry(isCancelable_, [alive = std::weak_ptr(alive_)] {

@@ -16,7 +16,6 @@ class RestClientBase {
       : baseUrl_(std::move(baseUrl)), client_(std::move(client)) {}
   virtual ~RestClientBase() = default;
 
-  const QString& baseUrl() const { return baseUrl_; }
   const std::shared_ptr<HttpClient>& httpClient() const { return client_; }
 
  protected:

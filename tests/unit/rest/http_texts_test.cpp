@@ -1,5 +1,8 @@
 #include "support/rest/http_texts.h"
+#include "recorders.h"
 #include "support/rest/compact_log_interceptor.h"
+#include "support/rest/detailed_log_interceptor.h"
+#include "test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,20 @@ TEST(CompactLog, ErrorLinesWithAndWithoutResponse) {
             "<= [POST https://auth.example/realms/master/protocol/openid-connect/token] "
             "headers[{content-type: application/x-www-form-urlencoded, authorization: ***}] "
             "Exception [receiveTimeout] [line one, line two]");
+}
+
+TEST(DetailedLog, DumpsEveryLineUnderItsTagWithCredentialsMasked) {
+  auto logs = test::recordLogs();
+  DetailedLogInterceptor log;
+  test::runTask(log.onRequest(tokenRequest()));
+  test::runTask(log.onResponse(response(200, Json{{"access_token", "at-secret"}})));
+  const QStringList lines = logs->linesContaining("ControllerApiBase ");
+  EXPECT_EQ(lines.size(), logs->lines().size());
+  EXPECT_FALSE(lines.filter("*** Request ***").isEmpty());
+  EXPECT_FALSE(lines.filter(" authorization: ***").isEmpty());
+  for (const QString& line : lines) {
+    EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+  }
 }
 
 TEST(HttpTexts, ResponseBodyTextForms) {
