@@ -7,6 +7,8 @@
 #include "app/tools/storage_recovery.h"
 #include "support/app/app_support.h"
 #include "support/app/uncaught_errors.h"
+#include "support/crash/crash_client.h"
+#include "support/settings/settings.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_device.h"
@@ -89,9 +91,13 @@ void applyDeviceFlags() {
 
 QCoro::Task<> resolveDeviceName() { co_await locate<ServiceDevice>()->getDeviceName(); }
 
-void logVersion() {
+QString releaseLabel() {
   auto info = locate<WrapperPackageInfo>();
-  const QString label = App::versionLabel(info->getVersion(), info->getBuildNumber());
+  return App::versionLabel(info->getVersion(), info->getBuildNumber());
+}
+
+void logVersion() {
+  const QString label = releaseLabel();
   logI(QStringLiteral("Версия приложения: ") + label);
   BootLogger::instance().log(QStringLiteral("version=") + label);
 }
@@ -177,6 +183,7 @@ QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, Widg
   };
   const std::vector<Step> applyPayload{fatal("apply_start_payload", noWork())};
   const std::vector<Step> runApp{tolerant("crash_reporter_init_and_runApp", [&]() -> QCoro::Task<> {
+    CrashClient::init(Settings::instance().crashReporterDsn(), releaseLabel());
     appRunnerCalled = true;
     boot.log(QStringLiteral("appRunner: starting the UI"));
     co_await startUi(root);
