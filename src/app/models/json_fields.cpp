@@ -8,12 +8,14 @@ namespace gs::JsonFields {
 namespace {
 
 ContextDecodeError wrongType(const Json& value, const char* expected) {
-  return ContextDecodeError(QStringLiteral("expected %1, got %2")
-                                .arg(QLatin1StringView(expected),
-                                     QLatin1StringView(value.type_name())));
+  return ContextDecodeError(
+      QStringLiteral("expected %1, got %2")
+          .arg(QLatin1StringView(expected), QLatin1StringView(value.type_name())));
 }
 
-ContextDecodeError outOfRange() { return ContextDecodeError(QStringLiteral("number out of range")); }
+ContextDecodeError outOfRange() {
+  return ContextDecodeError(QStringLiteral("number out of range"));
+}
 
 QString asText(const Json& value) {
   if (!value.is_string()) throw wrongType(value, "a string");

@@ -69,12 +69,10 @@ Recommendation Recommendation::fromJson(const Json& json) {
 }
 
 Json Recommendation::toJson() const {
-  return {{"name", JsonFields::toJson(name_)},
-          {"tags", JsonFields::toJson(tags_)},
-          {"imageUrl", JsonFields::toJson(imageUrl_)},
-          {"price", JsonFields::toJson(price_)},
-          {"weight", JsonFields::toJson(weight_)},
-          {"weightType", JsonFields::toJson(weightType_)}};
+  return {
+      {"name", JsonFields::toJson(name_)},         {"tags", JsonFields::toJson(tags_)},
+      {"imageUrl", JsonFields::toJson(imageUrl_)}, {"price", JsonFields::toJson(price_)},
+      {"weight", JsonFields::toJson(weight_)},     {"weightType", JsonFields::toJson(weightType_)}};
 }
 
 Loyalty Loyalty::fromJson(const Json& json) {

@@ -32,6 +32,14 @@ constexpr std::array<ColorMarker, textItemTypeColors.size()> kColorMarkers{{
     {QLatin1StringView("@HINT@"), TextItemType::hint},
 }};
 
+constexpr bool markersFollowColourOrder() {
+  for (std::size_t i = 0; i < kColorMarkers.size(); ++i) {
+    if (kColorMarkers[i].type != textItemTypeColors[i]) return false;
+  }
+  return true;
+}
+static_assert(markersFollowColourOrder());
+
 // The pieces of one text item: odd positions between markers take `type`. Empty pieces are
 // dropped, so a text made only of markers leaves nothing (rather than showing the markers).
 QList<TextItem> piecesOf(const TextItem& item, QLatin1StringView marker, TextItemType type) {

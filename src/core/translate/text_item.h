@@ -34,12 +34,12 @@ enum class TextItemType {
 
 // The colour types, from plain_1 to hint.
 inline constexpr std::array<TextItemType, 18> textItemTypeColors{
-    TextItemType::plain_1,   TextItemType::plain_2,     TextItemType::basic_1,
-    TextItemType::basic_2,   TextItemType::basic_3,     TextItemType::dark_1,
-    TextItemType::dark_2,    TextItemType::superdark,   TextItemType::light,
-    TextItemType::general,   TextItemType::generalV2,   TextItemType::secondary,
+    TextItemType::plain_1,     TextItemType::plain_2,   TextItemType::basic_1,
+    TextItemType::basic_2,     TextItemType::basic_3,   TextItemType::dark_1,
+    TextItemType::dark_2,      TextItemType::superdark, TextItemType::light,
+    TextItemType::general,     TextItemType::generalV2, TextItemType::secondary,
     TextItemType::secondaryV2, TextItemType::tertiary,  TextItemType::green,
-    TextItemType::error,     TextItemType::success,     TextItemType::hint,
+    TextItemType::error,       TextItemType::success,   TextItemType::hint,
 };
 
 // One piece of marked-up text.

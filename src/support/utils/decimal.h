@@ -36,8 +36,6 @@ class Decimal {
 
   static constexpr std::int32_t kMaxScale = 1000;
 
-  const Mantissa& mantissa() const { return mantissa_; }
-  std::int32_t scale() const { return scale_; }
   int sign() const { return mantissa_.sign(); }
   bool isZero() const { return mantissa_.is_zero(); }
   bool isInteger() const;

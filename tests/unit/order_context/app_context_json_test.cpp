@@ -73,13 +73,17 @@ TEST(AppContextJson, DecimalsAcceptNumbersAndDecimalTextAndEncodeAsCanonicalText
   const struct {
     const char* price;
     const char* encoded;
-  } cases[] = {{"120", "120"},         {"\"120.50\"", "120.5"}, {"12.5", "12.5"},
-               {"150.0", "150"},       {"\"1.2E3\"", "1200"},   {"-0.05", "-0.05"},
-               {"18446744073709551615", "18446744073709551615"}, {"null", "0"}};
+  } cases[] = {{"120", "120"},
+               {"\"120.50\"", "120.5"},
+               {"12.5", "12.5"},
+               {"150.0", "150"},
+               {"\"1.2E3\"", "1200"},
+               {"-0.05", "-0.05"},
+               {"18446744073709551615", "18446744073709551615"},
+               {"null", "0"}};
   for (const auto& c : cases) {
-    const AppContext context =
-        decodeContext(std::string(R"({"order":{"orderItems":[{"primary":{"price":)") + c.price +
-                      "}}]}}");
+    const AppContext context = decodeContext(
+        std::string(R"({"order":{"orderItems":[{"primary":{"price":)") + c.price + "}}]}}");
     const Json primary = context.toJson()["order"]["orderItems"][0]["primary"];
     EXPECT_EQ(primary["price"], c.encoded) << c.price;
   }
@@ -116,7 +120,8 @@ TEST(AppContextJson, WrongTypesFailTheWholeContextNamingWhere) {
   for (const auto& c : cases) {
     const ContextDecodeError error = decodeError(c.json);
     EXPECT_EQ(error.path(), c.path) << c.json;
-    EXPECT_TRUE(error.message().startsWith(QString(c.path) + ": ")) << error.message().toStdString();
+    EXPECT_TRUE(error.message().startsWith(QString(c.path) + ": "))
+        << error.message().toStdString();
   }
   EXPECT_EQ(decodeError("[]").message(), "expected an object, got array");
 }
@@ -189,8 +194,8 @@ TEST(AppContextJson, OrderWithoutLoyaltyStillEncodesAllThirteenKeys) {
                 "anonymousQrData", "clientGreetingMessage", "clientPointsTotal",
                 "clientPointsAvailable", "orderPointsSpent", "orderPointsEarned",
                 "promotionsApplied", "bonusEarnEnabled", "loyaltyEnabled"}));
-  EXPECT_EQ(keysOf(order.toJson()), (std::vector<std::string>{"orderItems", "id", "loyalty",
-                                                              "discountAmount", "status"}));
+  EXPECT_EQ(keysOf(order.toJson()),
+            (std::vector<std::string>{"orderItems", "id", "loyalty", "discountAmount", "status"}));
 }
 
 TEST(AppContextJson, Predicates) {

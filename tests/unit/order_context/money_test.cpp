@@ -19,7 +19,7 @@ TEST(OrderTotals, SumsCostsOfProductsSecondariesAndModifiersIgnoringPriceAndQuan
       "primary":{"quantity":3,"price":999,"cost":100,"modifiers":[{"quantity":7,"price":1,"cost":20}]},
       "secondary":{"quantity":2,"price":1,"cost":50},
       "modifiers":[{"price":1000,"cost":5}]}]})"))
-                          .order();
+                           .order();
   EXPECT_EQ(order.getTotalPrice(), Decimal(175));
   EXPECT_EQ(getTotalPrice(order.orderItems()[0].modifiers()), Decimal(5));
   EXPECT_EQ(order.orderItems()[0].primary().getTotalPrice(), Decimal(120));
@@ -51,19 +51,17 @@ TEST(AmountDue, SubtractsDiscountAndPointsThenRoundsByRule) {
     const char* down;
     const char* up;
   } cases[] = {
-      {"1000.40", "0.40", 0, "1000", "1000", "1000"},
-      {"99.50", "0", 0, "99.5", "99", "100"},
-      {"100", "0", 2.675, "97.33", "97", "98"},  // 2.675 is stored just below: 2.67
+      {"1000.40", "0.40", 0, "1000", "1000", "1000"}, {"99.50", "0", 0, "99.5", "99", "100"},
+      {"100", "0", 2.675, "97.33", "97", "98"},   // 2.675 is stored just below: 2.67
       {"100", "0", 0.125, "99.87", "99", "100"},  // an exact tie rounds away: 0.13
-      {"100", "0", 1.005, "99", "99", "99"},  // 1.005 is stored just below: 1.00
+      {"100", "0", 1.005, "99", "99", "99"},      // 1.005 is stored just below: 1.00
       {"10", "5.50", 10, "-5.5", "-6", "-5"},
   };
   for (const auto& c : cases) {
-    const Order order =
-        *orderContext({{"orderItems", {{{"primary", {{"cost", c.total}}}}}},
-                       {"discountAmount", c.discount},
-                       {"loyalty", {{"orderPointsSpent", c.points}}}})
-             .order();
+    const Order order = *orderContext({{"orderItems", {{{"primary", {{"cost", c.total}}}}}},
+                                       {"discountAmount", c.discount},
+                                       {"loyalty", {{"orderPointsSpent", c.points}}}})
+                             .order();
     EXPECT_EQ(order.getAmountDue(RoundingRule::none), d(c.none)) << c.total << " " << c.points;
     EXPECT_EQ(order.getAmountDue(RoundingRule::down), d(c.down)) << c.total << " " << c.points;
     EXPECT_EQ(order.getAmountDue(RoundingRule::up), d(c.up)) << c.total << " " << c.points;
@@ -77,7 +75,7 @@ TEST(ToolsMapperDecimal, RoundByRuleOnPositiveAndNegativeValues) {
     const char* down;
     const char* up;
   } cases[] = {
-      {"99.99", "99.99", "99", "100"},    {"99.01", "99.01", "99", "100"},
+      {"99.99", "99.99", "99", "100"},     {"99.01", "99.01", "99", "100"},
       {"-99.01", "-99.01", "-100", "-99"}, {"-99.99", "-99.99", "-100", "-99"},
       {"100.00", "100", "100", "100"},     {"-7", "-7", "-7", "-7"},
       {"0.001", "0.001", "0", "1"},        {"-0.001", "-0.001", "-1", "0"},
@@ -124,9 +122,14 @@ TEST(ToolsMapperDecimal, MoneyTexts) {
 
 TEST(ToolsMapperDecimal, DecimalPlacesAfterRoundingToCents) {
   const ToolsMapperDecimal mapper;
-  for (const auto& [value, places] : std::vector<std::pair<const char*, int>>{
-           {"12.50", 2}, {"12.00", 0}, {"12.004", 0}, {"12.005", 2}, {"-12.005", 2},
-           {"-0.004", 0}, {"1000", 0}, {"99.5", 2}}) {
+  for (const auto& [value, places] : std::vector<std::pair<const char*, int>>{{"12.50", 2},
+                                                                              {"12.00", 0},
+                                                                              {"12.004", 0},
+                                                                              {"12.005", 2},
+                                                                              {"-12.005", 2},
+                                                                              {"-0.004", 0},
+                                                                              {"1000", 0},
+                                                                              {"99.5", 2}}) {
     EXPECT_EQ(mapper.decimalPlaces(d(value)), places) << value;
   }
 }

@@ -39,15 +39,24 @@ TEST(ToolsRichText, SplitsMarkedPiecesCaseInsensitivelyAndNeverResplitsThem) {
 
 TEST(ToolsRichText, EveryColourMarkerGivesItsType) {
   const std::pair<QString, TextItemType> markers[] = {
-      {"@PLAIN_1@", TextItemType::plain_1},   {"@PLAIN_2@", TextItemType::plain_2},
-      {"@BASIC_1@", TextItemType::basic_1},   {"@BASIC_2@", TextItemType::basic_2},
-      {"@BASIC_3@", TextItemType::basic_3},   {"@DARK_1@", TextItemType::dark_1},
-      {"@DARK_2@", TextItemType::dark_2},     {"@SUPERDARK@", TextItemType::superdark},
-      {"@LIGHT@", TextItemType::light},       {"@GENERAL@", TextItemType::general},
-      {"@GENERAL_V2@", TextItemType::generalV2}, {"@SECONDARY@", TextItemType::secondary},
-      {"@SECONDARY_V2@", TextItemType::secondaryV2}, {"@TERTIARY@", TextItemType::tertiary},
-      {"@GREEN@", TextItemType::green},       {"@ERROR@", TextItemType::error},
-      {"@SUCCESS@", TextItemType::success},   {"@HINT@", TextItemType::hint},
+      {"@PLAIN_1@", TextItemType::plain_1},
+      {"@PLAIN_2@", TextItemType::plain_2},
+      {"@BASIC_1@", TextItemType::basic_1},
+      {"@BASIC_2@", TextItemType::basic_2},
+      {"@BASIC_3@", TextItemType::basic_3},
+      {"@DARK_1@", TextItemType::dark_1},
+      {"@DARK_2@", TextItemType::dark_2},
+      {"@SUPERDARK@", TextItemType::superdark},
+      {"@LIGHT@", TextItemType::light},
+      {"@GENERAL@", TextItemType::general},
+      {"@GENERAL_V2@", TextItemType::generalV2},
+      {"@SECONDARY@", TextItemType::secondary},
+      {"@SECONDARY_V2@", TextItemType::secondaryV2},
+      {"@TERTIARY@", TextItemType::tertiary},
+      {"@GREEN@", TextItemType::green},
+      {"@ERROR@", TextItemType::error},
+      {"@SUCCESS@", TextItemType::success},
+      {"@HINT@", TextItemType::hint},
   };
   for (const auto& [marker, type] : markers) {
     Items items{item("a" + marker + "b" + marker)};

@@ -1,5 +1,5 @@
-#include "app/services/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
+#include "app/services/event_app_context_changed.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/registry/registry.h"
 
