@@ -2,6 +2,8 @@
 
 #include "app/models/context_decode_error.h"
 
+#include <QStringList>
+
 #include <array>
 
 namespace gs {
