@@ -2,6 +2,7 @@
 
 #include "app/boot/boot_logger.h"
 #include "app/di/setup_di.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_device.h"
 #include "app/shell/shell_window.h"
 #include "app/tools/storage_recovery.h"
@@ -152,7 +153,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> product) {
       tolerant("device_get_name", resolveDeviceName, 15s),
       tolerant("payloads_init", noWork()),
       tolerant("terminals_init", noWork()),
-      tolerant("app_context_init", noWork()),
+      tolerant("app_context_init", sync([] { locate<ServiceAppContext>(); })),
       tolerant("connection_health_init", noWork()),
       tolerant("debug_flags", noWork()),
       tolerant("cache_manager", noWork()),

@@ -1,5 +1,6 @@
 #include "app/di/setup_di.h"
 
+#include "app/services/service_app_context.h"
 #include "app/services/service_device.h"
 #include "support/di/setup_support_di.h"
 #include "support/registry/registry.h"
@@ -14,6 +15,7 @@ QCoro::Task<> setupDI() {
   registry.unregister<WrapperPackageInfo>();
   registry.registerLazySingleton<WrapperPackageInfo>();
   registry.registerLazySingleton<ServiceDevice>();
+  registerOrderContextServices();
   co_return;
 }
 

@@ -1,23 +1,8 @@
 #include "app/tools/tools_mapper_decimal.h"
 
+#include "support/tools/tools_mapper.h"
+
 namespace gs {
-
-namespace {
-
-const QChar kGroupSeparator(0x00A0);
-
-// Digits grouped in threes from the right.
-QString groupThousands(const QString& digits) {
-  QString grouped;
-  grouped.reserve(digits.size() + digits.size() / 3);
-  for (qsizetype i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped.append(kGroupSeparator);
-    grouped.append(digits[i]);
-  }
-  return grouped;
-}
-
-}  // namespace
 
 QString ToolsMapperDecimal::twoAfterDot(const Decimal& value) const {
   QString text = value.toString();
@@ -28,17 +13,11 @@ QString ToolsMapperDecimal::twoAfterDot(const Decimal& value) const {
 }
 
 QString ToolsMapperDecimal::roundPrice_twoAfterDot(const Decimal& value) const {
-  const QString text = twoAfterDot(value);
-  const qsizetype point = text.indexOf('.');
-  const qsizetype signLength = text.startsWith('-') ? 1 : 0;
-  return text.left(signLength) + groupThousands(text.mid(signLength, point - signLength)) +
-         text.mid(point);
+  return ToolsMapper::groupDecimalText(twoAfterDot(value));
 }
 
 QString ToolsMapperDecimal::roundPrice_optionalDot(const Decimal& value) const {
-  const QString text = roundPrice_twoAfterDot(value);
-  const qsizetype point = text.indexOf('.');
-  return text.mid(point + 1) == QLatin1StringView("00") ? text.left(point) : text;
+  return ToolsMapper::withoutZeroFraction(roundPrice_twoAfterDot(value));
 }
 
 int ToolsMapperDecimal::decimalPlaces(const Decimal& value) const {
