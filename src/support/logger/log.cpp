@@ -51,10 +51,7 @@ QString stripTemplateArguments(const QString& name) {
   return out;
 }
 
-void write(LogLevel level, const QString& message, const std::optional<QString>& error,
-           const std::source_location& where) {
-  const QString text =
-      '[' + callerName(where.function_name()) + "] " + LoggerTools::modifyLogMessage(message);
+void emitLine(LogLevel level, const QString& text, const std::optional<QString>& error) {
   auto& registry = Registry::instance();
   if (registry.isRegistered<Logger>()) {
     registry.get<Logger>()->log(level, text, error);
@@ -63,6 +60,12 @@ void write(LogLevel level, const QString& message, const std::optional<QString>&
   // Before the logger exists the line still reaches the console.
   LogEvent event{level, text, error, clock().epochMicros()};
   std::fprintf(stderr, "%s\n", qPrintable(SupportPrinter::format(event).join('\n')));
+}
+
+void write(LogLevel level, const QString& message, const std::optional<QString>& error,
+           const std::source_location& where) {
+  emitLine(level, '[' + callerName(where.function_name()) + "] " + LoggerTools::modifyLogMessage(message),
+           error);
 }
 
 }  // namespace
@@ -96,6 +99,13 @@ void logE(const QString& message, const QString& error, std::source_location whe
 }
 void logE(const QString& message, const std::exception& error, std::source_location where) {
   write(LogLevel::Error, message, errorText(error), where);
+}
+
+void logTaggedInfo(const QString& tag, const QString& text) {
+  emitLine(LogLevel::Info, LoggerTools::modifyLogMessage(tag + ' ' + text), std::nullopt);
+}
+void logTaggedError(const QString& tag, const QString& text) {
+  emitLine(LogLevel::Error, LoggerTools::modifyLogMessage(tag + ' ' + text), std::nullopt);
 }
 
 }  // namespace gs

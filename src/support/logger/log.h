@@ -21,4 +21,9 @@ void logE(const QString& message, const QString& error,
 void logE(const QString& message, const std::exception& error,
           std::source_location where = std::source_location::current());
 
+// Tagged lines ("ToolsStorage getString[…]"): tag + " " + text at info or error level,
+// through the hide list, without caller prefix.
+void logTaggedInfo(const QString& tag, const QString& text);
+void logTaggedError(const QString& tag, const QString& text);
+
 }  // namespace gs

@@ -1,6 +1,5 @@
 #include "support/logger/logger.h"
 
-#include "support/logger/logger_tools.h"
 #include "support/logger/support_printer.h"
 #include "support/timers/clock.h"
 
@@ -12,14 +11,6 @@ void Logger::log(LogLevel level, const QString& message, const std::optional<QSt
   LogEvent event{level, message, error, clock().epochMicros()};
   const OutputEvent out{SupportPrinter::format(event), std::move(event)};
   for (const auto& output : outputs_) output->output(out);
-}
-
-void Logger::info(const QString& tag, const QString& text) {
-  log(LogLevel::Info, LoggerTools::modifyLogMessage(tag + ' ' + text));
-}
-
-void Logger::error(const QString& tag, const QString& text) {
-  log(LogLevel::Error, LoggerTools::modifyLogMessage(tag + ' ' + text));
 }
 
 }  // namespace gs

@@ -23,10 +23,6 @@ class Logger {
     log(LogLevel::Error, message, error);
   }
 
-  // Tagged lines: tag + " " + text, passed through the hide list.
-  void info(const QString& tag, const QString& text);
-  void error(const QString& tag, const QString& text);
-
   const std::vector<std::shared_ptr<LogOutput>>& outputs() const { return outputs_; }
 
  private:

@@ -43,6 +43,12 @@ class Registry {
     insert(typeid(T), std::move(entry));
   }
 
+  // A lazy single instance made by T's default constructor.
+  template <class T>
+  void registerLazySingleton() {
+    registerLazySingleton<T>([] { return std::make_shared<T>(); });
+  }
+
   template <class T>
   void registerFactory(std::function<std::shared_ptr<T>()> factory) {
     Entry entry = entryFor<T>(Kind::Factory);

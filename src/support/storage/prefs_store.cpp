@@ -1,0 +1,72 @@
+#include "support/storage/prefs_store.h"
+
+#include "support/platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <nlohmann/json.hpp>
+
+namespace gs {
+
+QString PrefsStore::defaultPath() {
+  return QDir(Paths::appDataDir()).filePath(QStringLiteral("shared_preferences.json"));
+}
+
+PrefsStore::PrefsStore(QString path) : path_(std::move(path)) { load(); }
+
+void PrefsStore::load() {
+  QFile file(path_);
+  if (!file.exists()) return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw StateError(QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString()));
+  }
+  const auto json = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    throw StorageFormatError(QStringLiteral("FormatException: %1 is not a JSON object").arg(path_));
+  }
+  for (const auto& [key, value] : json.items()) {
+    if (value.is_string()) {
+      values_[QString::fromStdString(key)] = QString::fromStdString(value.get<std::string>());
+    } else if (value.is_boolean()) {
+      values_[QString::fromStdString(key)] = value.get<bool>();
+    }
+  }
+}
+
+const PrefsStore::Value* PrefsStore::find(const QString& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+void PrefsStore::set(const QString& key, Value value) {
+  values_[key] = std::move(value);
+  save();
+}
+
+void PrefsStore::remove(const QString& key) {
+  if (values_.erase(key) > 0) save();
+}
+
+void PrefsStore::save() const {
+  nlohmann::json json = nlohmann::json::object();
+  for (const auto& [key, value] : values_) {
+    std::visit([&](const auto& v) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>) {
+        json[key.toStdString()] = v.toStdString();
+      } else {
+        json[key.toStdString()] = v;
+      }
+    }, value);
+  }
+  QDir().mkpath(QFileInfo(path_).path());
+  QSaveFile file(path_);
+  if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(json.dump())) < 0 ||
+      !file.commit()) {
+    throw StateError(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()));
+  }
+}
+
+}  // namespace gs

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "support/errors.h"
+
+#include <QString>
+
+#include <map>
+#include <variant>
+
+namespace gs {
+
+// The store file is not valid JSON (or not an object): the recovery deletes it.
+class StorageFormatError : public FormatError {
+  using FormatError::FormatError;
+};
+
+// Per-user preferences persisted as one JSON object in the application-data directory.
+// Every change rewrites the file atomically, so a crash leaves the old or the new content.
+class PrefsStore {
+ public:
+  using Value = std::variant<QString, bool>;
+
+  static QString defaultPath();
+
+  // Reads the whole file; a missing file is an empty store.
+  explicit PrefsStore(QString path = defaultPath());
+
+  const Value* find(const QString& key) const;
+  // Both throw when the file cannot be written; the value in memory is changed either way.
+  void set(const QString& key, Value value);
+  void remove(const QString& key);
+
+  const QString& path() const { return path_; }
+
+ private:
+  void load();
+  void save() const;
+
+  QString path_;
+  std::map<QString, Value> values_;
+};
+
+}  // namespace gs
