@@ -13,9 +13,9 @@ namespace gs {
 namespace {
 
 // Written to the start-up log as well, so that a slow asset step shows where it stands.
-void bootLog(const QString& text) {
+void bootLog(const QString& text, std::source_location caller = std::source_location::current()) {
   BootLogger::instance().log(text);
-  logI(text);
+  logI(text, caller);
 }
 
 QHash<QString, QString> readBuildAssetList(const QByteArray& text) {

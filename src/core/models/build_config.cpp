@@ -82,9 +82,8 @@ GeneralConfig GeneralConfig::fromJson(const Json& json) {
   GeneralConfig general;
   general.values_ = normalizeRecord(kGeneralTexts, json, "GeneralConfig");
   general.config_ = designOf(json);
-  for (const auto& [key, value] : normalizeRecord(kGeneralOptional, json, "GeneralConfig").items()) {
-    general.values_[key] = value;
-  }
+  const Json optional = normalizeRecord(kGeneralOptional, json, "GeneralConfig");
+  for (const auto& [key, value] : optional.items()) general.values_[key] = value;
   return general;
 }
 

@@ -123,7 +123,8 @@ Json StyleRecord::toJson() const {
 
 Json StyleRecord::overlaidJson(const StyleRecord& globals) const {
   Json json = toJson();
-  for (const auto& [key, value] : globals.toJson().items()) json[key] = value;
+  const Json overlay = globals.toJson();
+  for (const auto& [key, value] : overlay.items()) json[key] = value;
   return json;
 }
 

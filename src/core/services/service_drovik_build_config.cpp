@@ -18,6 +18,11 @@ namespace {
 const QString kPasswordKey = QStringLiteral("click_house_password");
 const QString kTestBrandName = QStringLiteral("Test brand");
 
+// The backend host, with its port when the address names one.
+QString hostWithPort(const QUrl& url) {
+  return url.port() < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
+}
+
 QString masked(const QString& text) { return SecretMask::maskKeyInText(text, kPasswordKey); }
 
 Json parseObject(const QByteArray& text) {
@@ -132,8 +137,7 @@ QCoro::Task<> ServiceDrovikBuildConfig::initDev() {
   setBuildConfig(debugConfig());
 }
 
-QCoro::Task<QByteArray> ServiceDrovikBuildConfig::fetchDocument(const QString& secret,
-                                                                const QString& url) {
+QCoro::Task<QByteArray> ServiceDrovikBuildConfig::fetchDocument(QString secret, QString url) {
   QString secureUrl = url;
   secureUrl.replace(QLatin1String("http://"), QLatin1String("https://"));
   const PlainHttpClient::Headers headers{{QByteArrayLiteral("Authorization"), secret.toUtf8()}};
@@ -147,8 +151,7 @@ QCoro::Task<QByteArray> ServiceDrovikBuildConfig::fetchDocument(const QString& s
   co_return response.body;
 }
 
-QCoro::Task<BuildConfig> ServiceDrovikBuildConfig::fetchFromBackEnd(const QString& secret,
-                                                                   const QString& url) {
+QCoro::Task<BuildConfig> ServiceDrovikBuildConfig::fetchFromBackEnd(QString secret, QString url) {
   const QString prefix = QStringLiteral("[ServiceDrovikBuildConfig.fetchFromBackEnd]");
   drovikLogInfo(prefix + " вызван");
   const QByteArray body = co_await fetchDocument(secret, url);
@@ -156,11 +159,10 @@ QCoro::Task<BuildConfig> ServiceDrovikBuildConfig::fetchFromBackEnd(const QStrin
   co_return BuildConfig::fromJson(parseObject(body));
 }
 
-QCoro::Task<> ServiceDrovikBuildConfig::setupFonts(const QString& secret, const QString& url) {
+QCoro::Task<> ServiceDrovikBuildConfig::setupFonts(QString secret, QString url) {
   const QByteArray body = co_await fetchDocument(secret, url);
   FontsLoader loader;
-  // The authority keeps a non-default port of the backend.
-  co_await loader.download(QUrl(debugUrl_).authority(QUrl::RemoveUserInfo), parseObject(body));
+  co_await loader.download(hostWithPort(QUrl(debugUrl_)), parseObject(body));
 }
 
 }  // namespace gs

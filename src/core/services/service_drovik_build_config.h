@@ -25,9 +25,9 @@ class ServiceDrovikBuildConfig {
   // From the backend; on any failure the built-in fallback configuration.
   QCoro::Task<> initDev();
   // One GET of the configuration document. Errors propagate.
-  QCoro::Task<BuildConfig> fetchFromBackEnd(const QString& secret, const QString& url);
+  QCoro::Task<BuildConfig> fetchFromBackEnd(QString secret, QString url);
   // Fetches the document again and downloads the fonts it names.
-  QCoro::Task<> setupFonts(const QString& secret, const QString& url);
+  QCoro::Task<> setupFonts(QString secret, QString url);
 
   bool hasBuildConfig() const { return current_.has_value(); }
   // StateError before the first configuration was set.
@@ -57,7 +57,7 @@ class ServiceDrovikBuildConfig {
   static QString defaultDebugSecret();
 
  private:
-  QCoro::Task<QByteArray> fetchDocument(const QString& secret, const QString& url);
+  QCoro::Task<QByteArray> fetchDocument(QString secret, QString url);
 
   std::optional<BuildConfig> current_;
   bool loadedFromFile_ = false;

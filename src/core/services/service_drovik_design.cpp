@@ -48,23 +48,24 @@ Json languageOverrides(const Json& style) {
   return overrides.is_object() ? overrides : Json::object();
 }
 
-// Puts the style's overrides for the language over the style's own keys.
-void applyLanguageOverrides(Json& style) {
+// Puts the style's overrides for the language over the style's own keys. Logged on behalf
+// of `caller`.
+void applyLanguageOverrides(Json& style, const std::source_location& caller) {
   const Json replacement = languageOverrides(style);
-  logI("overrides[" + jsonText(replacement) + "]");
+  logI("overrides[" + jsonText(replacement) + "]", caller);
   for (const auto& [key, value] : replacement.items()) {
     logI(QStringLiteral("Замена key[%1]     [%2] -> [%3]")
-             .arg(QString::fromStdString(key), jsonText(entryOrNull(style, key)),
-                  jsonText(value)));
+             .arg(QString::fromStdString(key), jsonText(entryOrNull(style, key)), jsonText(value)),
+         caller);
     style[key] = value;
   }
 }
 
-void applyLanguageOverridesToStyles(Json& merged) {
-  logI("languageCode[" + kLanguageCode + "]");
+void applyLanguageOverridesToStyles(Json& merged, const std::source_location& caller) {
+  logI("languageCode[" + kLanguageCode + "]", caller);
   for (const char* key : kStyleKeys) {
     const auto it = merged.find(key);
-    if (it != merged.end() && it->is_object()) applyLanguageOverrides(*it);
+    if (it != merged.end() && it->is_object()) applyLanguageOverrides(*it, caller);
   }
 }
 
@@ -124,7 +125,7 @@ DesignConfig ServiceDrovikDesign::createDesignConfig(
         locate<ServiceDrovikBuildConfig>()->getBuildConfig().generalConfig().config().toJson();
     merged = mergeShallow({&overrides, &brand, &localization, &build, &defaults});
   }
-  applyLanguageOverridesToStyles(merged);
+  applyLanguageOverridesToStyles(merged, std::source_location::current());
   const DesignConfig result =
       overlayGlobalStyles(applyColorTheme(DesignConfig::fromJson(merged)));
   logI("результат " + maskedText(result));

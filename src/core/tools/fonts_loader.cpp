@@ -119,7 +119,7 @@ QStringList FontsLoader::localFontFiles() {
   return fonts;
 }
 
-QCoro::Task<> FontsLoader::loadFonts(const BuildConfig& buildConfig) {
+QCoro::Task<> FontsLoader::loadFonts(BuildConfig buildConfig) {
   const QStringList families = findFamilies(buildConfig);
   logI("Founded fonts " + setText(families));
   const QStringList manifest = registerInstalledFonts();
@@ -187,15 +187,17 @@ void FontsLoader::registerFont(const QString& family, const QString& source,
   }
 }
 
-QCoro::Task<> FontsLoader::download(const QString& host, const Json& response) {
+QCoro::Task<> FontsLoader::download(QString host, Json response) {
   const QStringList families = findFamiliesInDocument(response);
   drovikPrint("FontsLoader. Founded fonts " + setText(families));
   for (const QString& value : families) {
     if (!value.contains('/') || !value.contains('.')) continue;
     drovikPrint("Trying load font " + value);
+    // A path without its leading slash still has to meet the host at one.
+    const QString base = "https://" + host + (value.startsWith('/') ? "" : "/");
     QByteArray bytes;
     try {
-      bytes = co_await loadFile("https://" + host, value);
+      bytes = co_await loadFile(base, value);
     } catch (...) {
       throwError("Failed load font: [" + value + "]", std::current_exception(),
                  QStringLiteral("FontsLoader.download"));
@@ -215,7 +217,7 @@ QString FontsLoader::savedFileName(const QString& value) {
   return name;
 }
 
-QCoro::Task<QByteArray> FontsLoader::loadFile(const QString& base, const QString& link) {
+QCoro::Task<QByteArray> FontsLoader::loadFile(QString base, QString link) {
   const QString url = LinkCore::useGlobalLinkIfNeed(link, base);
   drovikPrint("loading file from url: [" + url + "]");
   PlainHttpClient client;

@@ -18,13 +18,13 @@ namespace gs {
 class FontsLoader {
  public:
   // Registers every family of the build configuration that is not already provided.
-  QCoro::Task<> loadFonts(const BuildConfig& buildConfig);
+  QCoro::Task<> loadFonts(BuildConfig buildConfig);
   // Downloads the font files named by the backend's configuration document into the
   // documents folder. AppBuilderException when one cannot be fetched.
-  QCoro::Task<> download(const QString& host, const Json& response);
+  QCoro::Task<> download(QString host, Json response);
 
   // Fetches a file (link made absolute against `base`). AppBuilderException on failure.
-  QCoro::Task<QByteArray> loadFile(const QString& base, const QString& link);
+  QCoro::Task<QByteArray> loadFile(QString base, QString link);
   // Writes the file, replacing its content; returns its path.
   static QString saveFile(const QByteArray& bytes, const QString& path);
 

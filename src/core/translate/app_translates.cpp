@@ -96,7 +96,7 @@ constexpr auto kAll = allEntries();
 
 // The build configuration's replacement. A malformed entry is logged and skipped, so that a
 // bad configuration never takes a text off the screen.
-std::optional<QString> buildConfigText(const QString& key) {
+std::optional<QString> buildConfigText(const QString& key, const std::source_location& caller) {
   auto& registry = Registry::instance();
   if (!registry.isRegistered<ServiceDrovikBuildConfig>()) return std::nullopt;
   const auto service = registry.get<ServiceDrovikBuildConfig>();
@@ -104,7 +104,7 @@ std::optional<QString> buildConfigText(const QString& key) {
   try {
     return service->getBuildConfig().getTranslate(key);
   } catch (const FormatError& error) {
-    logE("texts_model key[" + key + "]", error);
+    logE("texts_model key[" + key + "]", error, caller);
     return std::nullopt;
   }
 }
@@ -125,7 +125,8 @@ QString builtInText(AppTranslates entry) { return QString::fromUtf16(entryOf(ent
 
 QString toString(AppTranslates entry) {
   const QString key = keyName(entry);
-  if (const auto text = buildConfigText(key); text && !text->isEmpty()) return *text;
+  const auto replacement = buildConfigText(key, std::source_location::current());
+  if (replacement && !replacement->isEmpty()) return *replacement;
   if (const auto text = tableText(key)) return *text;
   return builtInText(entry);
 }

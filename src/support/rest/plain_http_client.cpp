@@ -8,10 +8,20 @@
 
 namespace gs {
 
-QCoro::Task<PlainHttpResponse> PlainHttpClient::get(const QUrl& url, const Headers& headers) {
+namespace {
+
+// A reply may be the sender of the signal that resumed the request; deleting it later keeps
+// the end of the request from pulling it away under that emission.
+struct DeleteLater {
+  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+}  // namespace
+
+QCoro::Task<PlainHttpResponse> PlainHttpClient::get(QUrl url, Headers headers) {
   QNetworkRequest request(url);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-  std::unique_ptr<QNetworkReply> reply(manager_.get(request));
+  std::unique_ptr<QNetworkReply, DeleteLater> reply(manager_.get(request));
   bool timedOut = false;
   auto limit = scheduler().singleShot(kTimeout, [&timedOut, raw = reply.get()] {
     timedOut = true;

@@ -34,7 +34,7 @@ class PlainHttpClient {
   static constexpr milliseconds kTimeout{30000};
 
   // NetworkError without a response; TimeoutError after kTimeout (the request is aborted).
-  QCoro::Task<PlainHttpResponse> get(const QUrl& url, const Headers& headers = {});
+  QCoro::Task<PlainHttpResponse> get(QUrl url, Headers headers = {});
 
  private:
   QNetworkAccessManager manager_;
