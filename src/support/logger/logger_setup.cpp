@@ -9,10 +9,10 @@
 namespace gs {
 
 namespace {
-std::vector<std::shared_ptr<LogOutput>>& keptAdditionalOutputs() {
-  static std::vector<std::shared_ptr<LogOutput>> outputs;
-  return outputs;
-}
+// The additional outputs given at set-up, kept in the registry for later re-registrations.
+struct AdditionalLogOutputs {
+  std::vector<std::shared_ptr<LogOutput>> outputs;
+};
 }  // namespace
 
 void registerLogger(bool file, std::vector<std::shared_ptr<LogOutput>> additionalListLogOutput) {
@@ -30,7 +30,10 @@ void registerLogger(bool file, std::vector<std::shared_ptr<LogOutput>> additiona
     }
     outputs.push_back(registry.get<LimitedFileOutput>());
   }
-  auto& kept = keptAdditionalOutputs();
+  if (!registry.isRegistered<AdditionalLogOutputs>()) {
+    registry.registerInstance(std::make_shared<AdditionalLogOutputs>());
+  }
+  auto& kept = registry.get<AdditionalLogOutputs>()->outputs;
   if (!additionalListLogOutput.empty()) kept = std::move(additionalListLogOutput);
   outputs.insert(outputs.end(), kept.begin(), kept.end());
   registry.registerLazySingleton<Logger>(

@@ -38,13 +38,18 @@ QStringList Settings::loadFrom(const QString& path) {
     return {QStringLiteral("Settings file %1 cannot be read (%2); every setting is unset")
                 .arg(path, file.errorString())};
   }
-  const auto json = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+  return loadText(file.readAll(), path);
+}
+
+QStringList Settings::loadText(const QByteArray& text, const QString& origin) {
+  values_.clear();
+  const auto json = nlohmann::json::parse(text.toStdString(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     return {QStringLiteral("Settings file %1 is not a JSON object; every setting is unset")
-                .arg(path)};
+                .arg(origin)};
   }
   QStringList problems;
-  for (const QString& problem : loadJson(json)) problems << path + ": " + problem;
+  for (const QString& problem : loadJson(json)) problems << origin + ": " + problem;
   return problems;
 }
 

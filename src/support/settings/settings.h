@@ -24,6 +24,8 @@ class Settings {
   // Replaces every value by those of the file. Returns the problems found, one line each;
   // on any problem with the file as a whole all values stay unset.
   QStringList loadFrom(const QString& path);
+  // As loadFrom, for the file's content; `origin` names it in the problems.
+  QStringList loadText(const QByteArray& text, const QString& origin);
   QStringList load() { return loadFrom(configuredPath()); }
   // Replaces every value (tests, tools).
   QStringList loadJson(const nlohmann::json& object);

@@ -23,17 +23,28 @@ void PrefsStore::load() {
   if (!file.open(QIODevice::ReadOnly)) {
     throw StateError(QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString()));
   }
-  const auto json = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    throw StorageFormatError(QStringLiteral("FormatException: %1 is not a JSON object").arg(path_));
+  try {
+    values_ = decode(file.readAll());
+  } catch (const StorageFormatError& error) {
+    throw StorageFormatError(QStringLiteral("%1 (%2)").arg(error.message(), path_));
   }
+}
+
+std::map<QString, PrefsStore::Value> PrefsStore::decode(const QByteArray& content) {
+  const auto json = nlohmann::json::parse(content.toStdString(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    throw StorageFormatError(QStringLiteral("FormatException: the store file is not a JSON object"));
+  }
+  // Values of other types were not written by this program; they are left out.
+  std::map<QString, Value> values;
   for (const auto& [key, value] : json.items()) {
     if (value.is_string()) {
-      values_[QString::fromStdString(key)] = QString::fromStdString(value.get<std::string>());
+      values[QString::fromStdString(key)] = QString::fromStdString(value.get<std::string>());
     } else if (value.is_boolean()) {
-      values_[QString::fromStdString(key)] = value.get<bool>();
+      values[QString::fromStdString(key)] = value.get<bool>();
     }
   }
+  return values;
 }
 
 const PrefsStore::Value* PrefsStore::find(const QString& key) const {

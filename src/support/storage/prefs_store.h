@@ -32,6 +32,9 @@ class PrefsStore {
 
   const QString& path() const { return path_; }
 
+  // The values of a store file's content; StorageFormatError when it is not a JSON object.
+  static std::map<QString, Value> decode(const QByteArray& content);
+
  private:
   void load();
   void save() const;

@@ -2,7 +2,6 @@
 
 #include "support/errors.h"
 
-#include <QCoro/QCoroSignal>
 #include <QEvent>
 
 namespace gs {
@@ -16,7 +15,7 @@ void ToolsNavigator::setHost(QWidget* host) {
 bool ToolsNavigator::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && event->type() == QEvent::Resize) {
     for (const auto& page : pages_) {
-      if (page) page->setGeometry(host_->rect());
+      if (page.widget) page.widget->setGeometry(host_->rect());
     }
   }
   return QObject::eventFilter(watched, event);
@@ -35,22 +34,28 @@ QCoro::Task<QVariant> ToolsNavigator::push(QWidget* /*context*/, QWidget* screen
   screen->setGeometry(host_->rect());
   screen->show();
   screen->raise();
-  pages_.emplace_back(screen);
-  QPointer<QWidget> page(screen);
-  while (true) {
-    const auto [poppedPage, result] = co_await qCoro(this, &ToolsNavigator::popped);
-    if (poppedPage == page || !page) co_return result;
-  }
+  auto outcome = std::make_shared<Outcome>();
+  // A page destroyed by someone else ends its push without a result.
+  connect(screen, &QObject::destroyed, this, [outcome] { outcome->complete({}); });
+  pages_.push_back({screen, outcome});
+  co_return co_await OutcomeAwaiter{outcome};
+}
+
+void ToolsNavigator::Outcome::complete(const QVariant& value) {
+  if (done) return;
+  done = true;
+  result = value;
+  if (waiter) std::exchange(waiter, {}).resume();
 }
 
 void ToolsNavigator::pop(QWidget* /*context*/, const QVariant& result) {
-  std::erase_if(pages_, [](const auto& page) { return page.isNull(); });
+  std::erase_if(pages_, [](const Page& page) { return page.widget.isNull(); });
   if (pages_.empty()) return;
-  QWidget* page = pages_.back();
+  const Page page = pages_.back();
   pages_.pop_back();
-  page->hide();
-  page->deleteLater();
-  emit popped(page, result);
+  page.widget->hide();
+  page.widget->deleteLater();
+  page.outcome->complete(result);
 }
 
 void ToolsNavigator::clearBackStack(QWidget* context) {

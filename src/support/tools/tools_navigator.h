@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <coroutine>
+#include <memory>
 #include <vector>
 
 namespace gs {
@@ -27,17 +29,32 @@ class ToolsNavigator : public QObject {
   void clearBackStack(QWidget* context);
 
   bool canPop() const { return !pages_.empty(); }
-  QWidget* topPage() const { return pages_.empty() ? nullptr : pages_.back().data(); }
-
- signals:
-  void popped(QWidget* page, QVariant result);
+  QWidget* topPage() const { return pages_.empty() ? nullptr : pages_.back().widget.data(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // How a pushed page ended, and the push waiting for it.
+  struct Outcome {
+    bool done = false;
+    QVariant result;
+    std::coroutine_handle<> waiter;
+    void complete(const QVariant& value);
+  };
+  struct OutcomeAwaiter {
+    std::shared_ptr<Outcome> outcome;
+    bool await_ready() const noexcept { return outcome->done; }
+    void await_suspend(std::coroutine_handle<> waiter) { outcome->waiter = waiter; }
+    QVariant await_resume() const { return outcome->result; }
+  };
+  struct Page {
+    QPointer<QWidget> widget;
+    std::shared_ptr<Outcome> outcome;
+  };
+
   QPointer<QWidget> host_;
-  std::vector<QPointer<QWidget>> pages_;
+  std::vector<Page> pages_;
 };
 
 }  // namespace gs

@@ -1,0 +1,157 @@
+#include "app/boot/boot_logger.h"
+#include "app/tools/storage_recovery.h"
+#include "support/logger/limited_console_output.h"
+#include "support/logger/logger.h"
+#include "support/logger/logger_setup.h"
+#include "support/registry/registry.h"
+#include "support/storage/tools_storage.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace gs {
+namespace {
+
+const QString kToken = QStringLiteral("eyJhbGciOiJSUzI1NiJ9.secret-token-value");
+const QString kAuthKey = QStringLiteral("ServiceAuth.keyStorageAuthData");
+
+QString storePath() { return QDir(test::testAppDataDir()).filePath("shared_preferences.json"); }
+
+QByteArray storeFile() {
+  QFile file(storePath());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeStoreFile(const QByteArray& content) {
+  QDir().mkpath(test::testAppDataDir());
+  QFile file(storePath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerLogger(false);
+    Registry::instance().registerLazySingleton<ToolsStorage>();
+  }
+  ToolsStorage& open() {
+    auto storage = locate<ToolsStorage>();
+    test::runTask(storage->init());
+    return *storage;
+  }
+  QStringList logLines() const {
+    QStringList lines;
+    for (const auto& e : locate<LimitedConsoleOutput>()->getCash()) lines << e.origin.message;
+    return lines;
+  }
+};
+
+TEST_F(StorageTest, MissingFileOpensEmptyAndUseBeforeInitFails) {
+  auto storage = locate<ToolsStorage>();
+  EXPECT_THROW(storage->getString("a"), StateError);
+  EXPECT_THROW(storage->putBool("a", true), StateError);
+  open();
+  EXPECT_EQ(storage->getString("ServiceTerminals.keyTerminalId"), "");
+  EXPECT_EQ(storage->getStringNullable("ServiceTerminals.keyTerminalId"), std::nullopt);
+  EXPECT_FALSE(storage->getBool("ServiceDrovikDebug.keyDebugEnabled"));
+}
+
+TEST_F(StorageTest, ValuesSurviveReopening) {
+  auto& storage = open();
+  storage.putString("ServiceTerminals.keyTerminalId", "3f1c");
+  storage.putBool("ToolsFigma.figmaEnabledKey", true);
+  storage.putString("gone", "x");
+  storage.remove("gone");
+  Registry::instance().unregister<ToolsStorage>();
+  Registry::instance().registerLazySingleton<ToolsStorage>();
+  auto& reopened = open();
+  EXPECT_EQ(reopened.getString("ServiceTerminals.keyTerminalId"), "3f1c");
+  EXPECT_TRUE(reopened.getBool("ToolsFigma.figmaEnabledKey"));
+  EXPECT_EQ(reopened.getStringNullable("gone"), std::nullopt);
+}
+
+TEST_F(StorageTest, LogLines) {
+  auto& storage = open();
+  storage.putString("k", "v");
+  storage.getString("k");
+  storage.getStringNullable("absent");
+  storage.remove("absent");
+  storage.putBool("b", true);
+  storage.getBool("b");
+  storage.getBool("b", false);
+  EXPECT_EQ(logLines(), (QStringList{"ToolsStorage putString[k][v]", "ToolsStorage getString[k][v]",
+                                     "ToolsStorage getString[absent][null]", "ToolsStorage remove[absent]",
+                                     "ToolsStorage putString[b][true]", "ToolsStorage getString[b][true]"}));
+}
+
+TEST_F(StorageTest, CredentialsAreMaskedInLogsAndProtectedAtRest) {
+  auto& storage = open();
+  storage.putString(kAuthKey, kToken);
+  storage.putString("ServiceDrovikAdapter.keyDebugSecret", "Api-Key abc.def");
+  EXPECT_EQ(storage.getString(kAuthKey), kToken);
+  for (const QString& line : logLines()) {
+    EXPECT_FALSE(line.contains("secret-token") || line.contains("abc.def")) << line.toStdString();
+  }
+  EXPECT_TRUE(logLines().contains("ToolsStorage putString[" + kAuthKey + "][********]"));
+  EXPECT_FALSE(storeFile().contains("secret-token"));
+  EXPECT_FALSE(storeFile().contains("abc.def"));
+  const QFile::Permissions keyMode =
+      QFile(QDir(test::testAppDataDir()).filePath("storage.key")).permissions();
+  EXPECT_EQ(keyMode & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+}
+
+TEST_F(StorageTest, PlainCredentialFromAnOlderStoreIsStillRead) {
+  writeStoreFile(R"({"ServiceAuth.keyStorageAuthData":"plain-token"})");
+  EXPECT_EQ(open().getString(kAuthKey), "plain-token");
+}
+
+TEST_F(StorageTest, CorruptFileIsDeletedAndTheStoreOpensEmpty) {
+  struct Recording : Console {
+    bool stdoutIsWritable() override { return true; }
+    bool writeStdoutLine(const QString& line) override {
+      lines << line.section("ms] ", 1);
+      return true;
+    }
+    void debugPrint(const QString&) override {}
+    QStringList lines;
+  };
+  auto recording = std::make_shared<Recording>();
+  BootLogger::resetInstance(recording);
+  writeStoreFile(R"({"ServiceTerminals.keyTerminalId":"abc", "ServicePay)");
+
+  test::runTask(initAppSupportWithPrefsRecovery());
+
+  const QStringList& lines = recording->lines;
+  ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].startsWith("Corrupt prefs detected: ")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith("Corrupt prefs stack:\n"));
+  EXPECT_EQ(lines[2], "Deleting corrupt prefs file: " + storePath());
+  EXPECT_EQ(lines[3], "Retrying AppSupport.init after prefs delete");
+  EXPECT_EQ(lines[4], "AppSupport.init recovered after corrupt prefs");
+  EXPECT_EQ(locate<ToolsStorage>()->getStringNullable("ServiceTerminals.keyTerminalId"), std::nullopt);
+}
+
+// A writer killed at random points never leaves a torn file behind.
+TEST_F(StorageTest, KillMidWriteLeavesOldOrNewContent) {
+  for (int round = 0; round < 5; ++round) {
+    QProcess writer;
+    writer.start(GS_HELPER_storage_writer, {storePath()});
+    ASSERT_TRUE(writer.waitForReadyRead(10000));
+    QThread::msleep(20 + 37 * round);
+    writer.kill();
+    writer.waitForFinished();
+    const auto json = nlohmann::json::parse(storeFile().toStdString(), nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << "round " << round;
+    EXPECT_TRUE(json.is_object());
+  }
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,45 @@
+#include "support/tools/tools_navigator.h"
+#include "test_env.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace gs {
+namespace {
+
+TEST(ToolsNavigator, PushShowsPagesOverTheHostAndPopReturnsTheResult) {
+  QWidget host;
+  host.resize(800, 600);
+  host.show();
+  ToolsNavigator navigator;
+  navigator.setHost(&host);
+
+  auto* dialog = new QLabel("dialog");
+  test::TaskProbe<QVariant> first(navigator.push(&host, dialog));
+  test::TaskProbe<QVariant> second(navigator.push(&host, new QLabel("alert")));
+  EXPECT_EQ(dialog->objectName(), "QLabel") << "pages are named after their type";
+  EXPECT_EQ(dialog->geometry(), host.rect());
+  host.resize(1024, 768);
+  EXPECT_EQ(dialog->geometry(), host.rect()) << "pages follow the host's size";
+
+  navigator.pop(&host, 7);
+  ASSERT_TRUE(second.done());
+  EXPECT_EQ(second.result(), 7);
+  EXPECT_FALSE(first.done());
+  navigator.clearBackStack(&host);
+  ASSERT_TRUE(first.done());
+  EXPECT_FALSE(first.result().isValid());
+  EXPECT_FALSE(navigator.canPop());
+  navigator.pop(&host, 1);  // the home page stays: nothing happens
+}
+
+TEST(ToolsNavigator, PushWithoutHostFails) {
+  ToolsNavigator navigator;
+  test::TaskProbe<QVariant> push(navigator.push(nullptr, new QLabel));
+  ASSERT_TRUE(push.done());
+  EXPECT_TRUE(push.failed());
+}
+
+}  // namespace
+}  // namespace gs
