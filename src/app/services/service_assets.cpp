@@ -5,6 +5,7 @@
 #include "core/services/service_drovik_build_config.h"
 #include "core/tools/fonts_loader.h"
 #include "core/tools/tools_assets.h"
+#include "support/crash/crash_reporter.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
 
@@ -16,6 +17,13 @@ namespace {
 void bootLog(const QString& text, std::source_location caller = std::source_location::current()) {
   BootLogger::instance().log(text);
   logI(text, caller);
+}
+
+void reportFailure(const std::exception& error) {
+  auto& registry = Registry::instance();
+  if (!registry.isRegistered<CrashReporter>()) return;
+  registry.get<CrashReporter>()->captureException(QStringLiteral("Failed load assets"),
+                                                  errorText(error));
 }
 
 QHash<QString, QString> readBuildAssetList(const QByteArray& text) {
@@ -59,6 +67,7 @@ void ServiceAssets::loadBuildAssets() {
     for (const QString& path : buildAssets_) loadAsset(path);
   } catch (const std::exception& error) {
     logE(QStringLiteral("Failed load assets"), error);
+    reportFailure(error);
   }
 }
 

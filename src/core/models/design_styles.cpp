@@ -6,12 +6,13 @@ namespace {
 
 constexpr const char* kHelsa = "Helsa Display";
 
+// Letter spacing given in pixels, as the design values are.
 TextStyle textStyle(const char* family, double size, std::optional<double> letterSpacing,
                     double height, std::optional<double> weight, std::optional<double> width) {
   TextStyle style;
   style.family = QString::fromUtf8(family);
   style.size = size;
-  style.letterSpacing = letterSpacing;
+  if (letterSpacing) style.letterSpacingPercent = *letterSpacing / size * 100;
   style.height = height;
   if (weight) style.variations.push_back({QStringLiteral("wght"), *weight});
   if (width) style.variations.push_back({QStringLiteral("wdth"), *width});

@@ -42,9 +42,17 @@ std::optional<double> TextStyle::variation(const QString& axis) const {
   return it == variations.end() ? std::nullopt : std::optional<double>(it->value);
 }
 
+std::optional<double> TextStyle::letterSpacing() const {
+  if (!size || !letterSpacingPercent) return std::nullopt;
+  return *size * *letterSpacingPercent / 100;
+}
+
 TextStyle TextStyle::withSize(double newSize) const {
   TextStyle copy = *this;
   copy.size = newSize;
+  const auto absolute = letterSpacing();
+  copy.letterSpacingPercent.reset();
+  if (absolute && newSize != 0) copy.letterSpacingPercent = *absolute / newSize * 100;
   return copy;
 }
 
@@ -61,7 +69,9 @@ QFont TextStyle::toFont() const {
   if (const auto weight = variation(QStringLiteral("wght"))) {
     font.setWeight(static_cast<QFont::Weight>(std::clamp(qRound(*weight), 1, 1000)));
   }
-  if (letterSpacing) font.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
+  if (const auto spacing = letterSpacing(); spacing && std::isfinite(*spacing)) {
+    font.setLetterSpacing(QFont::AbsoluteSpacing, *spacing);
+  }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
   for (const FontVariation& v : variations) {
     font.setVariableAxis(QFont::Tag::fromString(v.axis).value_or(QFont::Tag()), v.value);
@@ -89,8 +99,10 @@ TextStyle fromJson(const Json& value) {
   style.family = familyFromValue(jsonString(family));
   style.size = DoubleNullableStringConverter::fromJson(member(value, "size"));
   style.height = DoubleNullableStringConverter::fromJson(member(value, "height"));
-  const auto percent = DoubleNullableStringConverter::fromJson(member(value, "letter_spacing"));
-  if (style.size && percent) style.letterSpacing = *style.size * *percent / 100;
+  if (style.size) {
+    style.letterSpacingPercent =
+        DoubleNullableStringConverter::fromJson(member(value, "letter_spacing"));
+  }
   for (const AxisKey& axis : kAxes) {
     if (const auto axisValue = DoubleNullableStringConverter::fromJson(member(value, axis.key))) {
       style.variations.push_back({QString::fromLatin1(axis.axis), *axisValue});
@@ -104,10 +116,7 @@ Json toJson(const TextStyle& style) {
   json["size"] = numberOrNull(style.size);
   json["height"] = numberOrNull(style.height);
   json["font_family"] = style.family.toStdString();
-  std::optional<double> percent;
-  if (style.letterSpacing && style.size) percent = *style.letterSpacing / *style.size * 100;
-  // A zero size would give a percentage that JSON cannot hold.
-  json["letter_spacing"] = percent && std::isfinite(*percent) ? Json(*percent) : Json();
+  json["letter_spacing"] = numberOrNull(style.size ? style.letterSpacingPercent : std::nullopt);
   for (const AxisKey& axis : kAxes) {
     if (const auto axisValue = style.variation(QString::fromLatin1(axis.axis))) {
       json[axis.key] = *axisValue;

@@ -19,20 +19,25 @@ struct FontVariation {
   friend bool operator==(const FontVariation&, const FontVariation&) = default;
 };
 
-// One typography entry of the design: family, size in logical pixels, absolute letter spacing,
-// line height as a multiple of the size and the variable-font axes.
+// One typography entry of the design: family, size in logical pixels, letter spacing, line
+// height as a multiple of the size and the variable-font axes.
 struct TextStyle {
   static constexpr const char* kFallbackFamily = "Pragmatica";
 
   QString family;
   QStringList fallbackFamilies{kFallbackFamily};
   std::optional<double> size;
-  std::optional<double> letterSpacing;
+  // In percent of the size, as the design writes it; set only together with a size. Kept in
+  // this form so that a style is written back exactly as it was read.
+  std::optional<double> letterSpacingPercent;
   std::optional<double> height;
   std::vector<FontVariation> variations;  // "wght" before "wdth"
   std::optional<QColor> color;
 
   std::optional<double> variation(const QString& axis) const;
+  // Absolute letter spacing in pixels: size x percent / 100.
+  std::optional<double> letterSpacing() const;
+  // The same style at another size, with the same absolute letter spacing.
   TextStyle withSize(double newSize) const;
   TextStyle withColor(const QColor& newColor) const;
 

@@ -1,6 +1,7 @@
 #include "app/services/service_assets.h"
 #include "core/services/service_drovik_build_config.h"
 #include "design_test_support.h"
+#include "support/crash/crash_reporter.h"
 #include "support/registry/registry.h"
 #include "test_env.h"
 
@@ -8,6 +9,16 @@
 
 namespace gs {
 namespace {
+
+struct RecordingCrashReporter : CrashReporter {
+  bool isEnabled() const override { return true; }
+  void captureException(const QString& type, const QString&, const QString&) override {
+    exceptions << type;
+  }
+  void captureFailedRequest(const FailedRequestEvent&) override {}
+  void addBreadcrumb(const QString&, const QString&) override {}
+  QStringList exceptions;
+};
 
 class Assets : public ::testing::Test {
  protected:
@@ -51,12 +62,15 @@ TEST_F(Assets, PreloaderFromAUrlIsLookedUpAmongTheImages) {
   EXPECT_EQ(logs->matching("ServiceAssets.init: load preloader loader.svg").size(), 1);
 }
 
-TEST_F(Assets, AnUnreadableListIsLoggedAndTheRestGoesOn) {
+TEST_F(Assets, AnUnreadableListIsReportedAndTheRestGoesOn) {
+  auto reporter = std::make_shared<RecordingCrashReporter>();
+  Registry::instance().registerInstance<CrashReporter>(reporter);
   test::writeAsset("assets/build_assets.json", R"({"logo": 5})");
   applyDesign("{}");
   auto assets = locate<ServiceAssets>();
   test::runTask(assets->init());
   EXPECT_EQ(logs->matching("Failed load assets").size(), 1);
+  EXPECT_EQ(reporter->exceptions, QStringList{"Failed load assets"});
   EXPECT_EQ(logs->matching("ServiceAssets.init: loadFonts done").size(), 1);
 }
 

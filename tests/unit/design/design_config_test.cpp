@@ -63,14 +63,14 @@ TEST(TextStyleConverter, ReadsPercentLetterSpacingAndFamilyFromAFilePath) {
       R"({"size": 20, "letter_spacing": 2, "font_family": "fonts/Pragmatica-Medium.otf",
           "weight": 500})"));
   EXPECT_EQ(style.size, 20.0);
-  EXPECT_DOUBLE_EQ(*style.letterSpacing, 0.4);
+  EXPECT_DOUBLE_EQ(*style.letterSpacing(), 0.4);
   EXPECT_EQ(style.family, "Pragmatica-Medium");
   EXPECT_EQ(style.fallbackFamilies, QStringList{"Pragmatica"});
   ASSERT_EQ(style.variations.size(), 1u);
   EXPECT_EQ(style.variations[0], (FontVariation{"wght", 500}));
 
   const Json written = TextStyleConverter::toJson(style);
-  EXPECT_DOUBLE_EQ(written.at("letter_spacing").get<double>(), 2.0);
+  EXPECT_EQ(written.at("letter_spacing").get<double>(), 2.0);
   EXPECT_TRUE(written.at("height").is_null());
   EXPECT_FALSE(written.contains("width"));
   EXPECT_EQ(written.at("font_family"), "Pragmatica-Medium");
@@ -79,7 +79,7 @@ TEST(TextStyleConverter, ReadsPercentLetterSpacingAndFamilyFromAFilePath) {
 TEST(TextStyleConverter, LetterSpacingNeedsASize) {
   const TextStyle style =
       TextStyleConverter::fromJson(json(R"({"letter_spacing": 2, "font_family": "A"})"));
-  EXPECT_FALSE(style.letterSpacing);
+  EXPECT_FALSE(style.letterSpacing());
   EXPECT_TRUE(TextStyleConverter::toJson(style).at("letter_spacing").is_null());
 }
 
@@ -104,7 +104,7 @@ TEST(TextStyle, MapsOntoAFont) {
   EXPECT_EQ(font.pixelSize(), 20);
   EXPECT_EQ(font.weight(), 650);
   EXPECT_EQ(font.letterSpacingType(), QFont::AbsoluteSpacing);
-  EXPECT_NEAR(font.letterSpacing(), style.letterSpacing.value(), 1.0 / 64)
+  EXPECT_NEAR(font.letterSpacing(), style.letterSpacing().value(), 1.0 / 64)
       << "the toolkit keeps spacing in 1/64 pixel";
   EXPECT_DOUBLE_EQ(*style.lineHeight(), 20.4 * 1.5);
 }

@@ -170,6 +170,7 @@ TEST_F(DesignService, TextSwitchScalesTheSizeByTheFontFactor) {
                  [](const DesignConfigClassic& c) { return c.styleMedium20(); },
                  [](const DesignConfigModern& m) { return m.styleMedium20(); });
   EXPECT_DOUBLE_EQ(*scaled.size, 20 * 1.40625);
+  EXPECT_DOUBLE_EQ(*scaled.letterSpacing(), 0.4) << "the spacing in pixels stays";
   EXPECT_DOUBLE_EQ(*scaledTextStyle(TextStyle{}).size, 28 * 1.40625);
 }
 
