@@ -14,7 +14,7 @@ namespace gs {
 namespace {
 
 // Written to the start-up log as well, so that a slow asset step shows where it stands.
-void bootLog(const QString& text, std::source_location caller = std::source_location::current()) {
+void bootLog(const QString& text, SourceLocation caller = SourceLocation::current()) {
   BootLogger::instance().log(text);
   logI(text, caller);
 }

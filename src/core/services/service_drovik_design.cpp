@@ -50,7 +50,7 @@ Json languageOverrides(const Json& style) {
 
 // Puts the style's overrides for the language over the style's own keys. Logged on behalf
 // of `caller`.
-void applyLanguageOverrides(Json& style, const std::source_location& caller) {
+void applyLanguageOverrides(Json& style, const SourceLocation& caller) {
   const Json replacement = languageOverrides(style);
   logI("overrides[" + jsonText(replacement) + "]", caller);
   for (const auto& [key, value] : replacement.items()) {
@@ -61,7 +61,7 @@ void applyLanguageOverrides(Json& style, const std::source_location& caller) {
   }
 }
 
-void applyLanguageOverridesToStyles(Json& merged, const std::source_location& caller) {
+void applyLanguageOverridesToStyles(Json& merged, const SourceLocation& caller) {
   logI("languageCode[" + kLanguageCode + "]", caller);
   for (const char* key : kStyleKeys) {
     const auto it = merged.find(key);
@@ -125,7 +125,7 @@ DesignConfig ServiceDrovikDesign::createDesignConfig(
         locate<ServiceDrovikBuildConfig>()->getBuildConfig().generalConfig().config().toJson();
     merged = mergeShallow({&overrides, &brand, &localization, &build, &defaults});
   }
-  applyLanguageOverridesToStyles(merged, std::source_location::current());
+  applyLanguageOverridesToStyles(merged, SourceLocation::current());
   const DesignConfig result =
       overlayGlobalStyles(applyColorTheme(DesignConfig::fromJson(merged)));
   logI("результат " + maskedText(result));

@@ -33,7 +33,7 @@ void drovikLogError(const QString& line, const std::optional<QString>& error) {
   write(LogLevel::Error, line, error);
 }
 
-void drovikLogWarning(const QString& message, std::source_location where) {
+void drovikLogWarning(const QString& message, SourceLocation where) {
   write(LogLevel::Warning,
         '[' + callerName(where.function_name()) + "] " + LoggerTools::modifyLogMessage(message),
         std::nullopt);

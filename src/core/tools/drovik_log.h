@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/logger/log.h"
+
 #include <QString>
 
 #include <optional>
-#include <source_location>
 
 namespace gs {
 
@@ -13,7 +14,7 @@ void drovikLogError(const QString& line, const std::optional<QString>& error = {
 
 // "[" caller "] " + message at warning level, through the hide list.
 void drovikLogWarning(const QString& message,
-                      std::source_location where = std::source_location::current());
+                      SourceLocation where = SourceLocation::current());
 
 // A console line of the design library: "[DROVIK SDK] " + text on standard output.
 void drovikPrint(const QString& text);

@@ -96,7 +96,7 @@ constexpr auto kAll = allEntries();
 
 // The build configuration's replacement. A malformed entry is logged and skipped, so that a
 // bad configuration never takes a text off the screen.
-std::optional<QString> buildConfigText(const QString& key, const std::source_location& caller) {
+std::optional<QString> buildConfigText(const QString& key, const SourceLocation& caller) {
   auto& registry = Registry::instance();
   if (!registry.isRegistered<ServiceDrovikBuildConfig>()) return std::nullopt;
   const auto service = registry.get<ServiceDrovikBuildConfig>();
@@ -125,7 +125,7 @@ QString builtInText(AppTranslates entry) { return QString::fromUtf16(entryOf(ent
 
 QString toString(AppTranslates entry) {
   const QString key = keyName(entry);
-  const auto replacement = buildConfigText(key, std::source_location::current());
+  const auto replacement = buildConfigText(key, SourceLocation::current());
   if (replacement && !replacement->isEmpty()) return *replacement;
   if (const auto text = tableText(key)) return *text;
   return builtInText(entry);
