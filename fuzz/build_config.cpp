@@ -1,6 +1,6 @@
 // Build configuration document (installation file or configuration backend): parsing either
-// fails with a format error or gives a record whose written form reads back to itself (up to rounding); its
-// text lookups and font discovery never fail on a parsed record.
+// fails with a format error or gives a record whose written form reads back to itself (up to
+// rounding); its text lookups and font discovery never fail on a parsed record.
 #include "core/models/build_config.h"
 #include "core/tools/fonts_loader.h"
 

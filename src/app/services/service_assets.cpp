@@ -32,8 +32,8 @@ QHash<QString, QString> readBuildAssetList(const QByteArray& text) {
   QHash<QString, QString> assets;
   for (const auto& [name, path] : json.items()) {
     if (!path.is_string()) {
-      throw FormatError(QStringLiteral("build_assets.json: %1 is not a text")
-                            .arg(QString::fromStdString(name)));
+      throw FormatError(
+          QStringLiteral("build_assets.json: %1 is not a text").arg(QString::fromStdString(name)));
     }
     assets.insert(QString::fromStdString(name), jsonString(path));
   }
@@ -72,8 +72,7 @@ void ServiceAssets::loadBuildAssets() {
 }
 
 void ServiceAssets::loadPreloader() {
-  const QString file =
-      buildConfig_->generalConfig().config().preloaderFile().value_or(QString());
+  const QString file = buildConfig_->generalConfig().config().preloaderFile().value_or(QString());
   const QString name = file.section('/', -1);
   if (name.isEmpty()) return;
   bootLog("ServiceAssets.init: load preloader " + name);

@@ -40,8 +40,8 @@ constexpr FieldSpec kGeneralOptional[] = {
 };
 constexpr FieldSpec kBrandTexts[] = {
     {"name", K::TextOrEmpty}, {"company_name", K::TextOrEmpty}, {"slug", K::TextOrEmpty}};
-constexpr FieldSpec kLocalizationTexts[] = {
-    {"name", K::TextOrEmpty}, {"server_url", K::TextOrEmpty}};
+constexpr FieldSpec kLocalizationTexts[] = {{"name", K::TextOrEmpty},
+                                            {"server_url", K::TextOrEmpty}};
 constexpr FieldSpec kStringList[] = {{"associated_domains", K::StringList}};
 
 const Json& member(const Json& object, const char* key) {

@@ -13,19 +13,21 @@ namespace {
 using K = FieldKind;
 
 constexpr FieldSpec kQuestionnaire[] = {
-    {"sex", K::Raw}, {"email", K::Raw}, {"last_name", K::Raw},
+    {"sex", K::Raw},        {"email", K::Raw},      {"last_name", K::Raw},
     {"birth_date", K::Raw}, {"first_name", K::Raw},
 };
 constexpr FieldSpec kMapsConfig[] = {
-    {"map_service", K::TextOrEmpty}, {"homescreen_map", K::TextOrEmpty},
-    {"map_style", K::TextOrEmpty}, {"api_key", K::TextOrEmpty},
+    {"map_service", K::TextOrEmpty},        {"homescreen_map", K::TextOrEmpty},
+    {"map_style", K::TextOrEmpty},          {"api_key", K::TextOrEmpty},
     {"yandex_web_api_key", K::TextOrEmpty},
 };
 constexpr FieldSpec kTimeInterval[] = {{"from", K::TextOrEmpty}, {"to", K::TextOrEmpty}};
 constexpr FieldSpec kButtonBarSetting[] = {{"link", K::TextOrEmpty}, {"labels", K::Raw}};
 constexpr FieldSpec kTapBarSetting[] = {
-    {"deeplink", K::TextOrEmpty}, {"icon", K::TextOrEmpty},
-    {"icon_active", K::TextOrEmpty}, {"order", K::Integer},
+    {"deeplink", K::TextOrEmpty},
+    {"icon", K::TextOrEmpty},
+    {"icon_active", K::TextOrEmpty},
+    {"order", K::Integer},
 };
 
 Json colorStylesJson(const Json& value) { return ColorStyles::fromJson(value).toJson(); }
@@ -195,7 +197,7 @@ bool DesignConfig::isDefaultUpperCase() const { return asBool(raw("caps")).value
 
 ProductImageShape DesignConfig::getProductImageShape() const {
   return text("product_image_shape") == QLatin1String("rectangle") ? ProductImageShape::rectangle
-                                                                    : ProductImageShape::square;
+                                                                   : ProductImageShape::square;
 }
 
 DesignConfig DesignConfig::copyWith(BasicPtr basic, ClassicPtr classic, ModernPtr modern) const {

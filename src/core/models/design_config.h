@@ -64,7 +64,9 @@ class DesignConfig : public JsonSerializableModel {
   std::optional<ColorStyles> colorStyles() const;
   std::optional<FontStyles> fontStyles() const;
 
-  std::optional<QString> avatarPlaceholderFemale() const { return text("avatar_placeholder_female"); }
+  std::optional<QString> avatarPlaceholderFemale() const {
+    return text("avatar_placeholder_female");
+  }
   std::optional<QString> avatarPlaceholderMale() const { return text("avatar_placeholder_male"); }
   std::optional<QString> avatarPlaceholderNeutral() const {
     return text("avatar_placeholder_neutral");

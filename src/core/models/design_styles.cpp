@@ -19,8 +19,8 @@ TextStyle textStyle(const char* family, double size, std::optional<double> lette
   return style;
 }
 
-TextStyle pragmatica(double size, std::optional<double> letterSpacing, double height,
-                     double weight, double width) {
+TextStyle pragmatica(double size, std::optional<double> letterSpacing, double height, double weight,
+                     double width) {
   return textStyle(TextStyle::kFallbackFamily, size, letterSpacing, height, weight, width);
 }
 
@@ -122,7 +122,8 @@ const StyleDefinition& ModernStyle::definition() {
 }
 
 const StyleSchema& BasicStyle::optionalSchema() {
-  static const StyleSchema schema = definition().schema(QStringLiteral("DesignConfigBasicOptional"));
+  static const StyleSchema schema =
+      definition().schema(QStringLiteral("DesignConfigBasicOptional"));
   return schema;
 }
 

@@ -12,9 +12,9 @@ namespace gs {
 namespace {
 
 [[noreturn]] void wrongType(const char* recordName, const char* key, const char* expected) {
-  throw FormatError(QStringLiteral("%1: key[%2] must be %3")
-                        .arg(QLatin1String(recordName), QLatin1String(key),
-                             QLatin1String(expected)));
+  throw FormatError(
+      QStringLiteral("%1: key[%2] must be %3")
+          .arg(QLatin1String(recordName), QLatin1String(key), QLatin1String(expected)));
 }
 
 Json readStringList(const Json& value, const char* recordName, const char* key) {

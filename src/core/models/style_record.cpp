@@ -10,11 +10,27 @@ namespace {
 const StyleSchema& colorStylesSchema() {
   static const StyleSchema schema = [] {
     StyleSchema s{QStringLiteral("ColorStyles"), {}};
-    for (const char* key :
-         {"plain_1", "plain_2", "basic_1", "basic_2", "basic_3", "dark_1", "dark_2", "general",
-          "secondary", "tertiary", "superdark", "light", "hint", "error", "success",
-          "active_order_color", "order_complite", "order_error", "bottombar_background",
-          "bottombar_icon", "flex_background"}) {
+    for (const char* key : {"plain_1",
+                            "plain_2",
+                            "basic_1",
+                            "basic_2",
+                            "basic_3",
+                            "dark_1",
+                            "dark_2",
+                            "general",
+                            "secondary",
+                            "tertiary",
+                            "superdark",
+                            "light",
+                            "hint",
+                            "error",
+                            "success",
+                            "active_order_color",
+                            "order_complite",
+                            "order_error",
+                            "bottombar_background",
+                            "bottombar_icon",
+                            "flex_background"}) {
       s.keys.push_back({key, StyleValueKind::Colour});
     }
     return s;

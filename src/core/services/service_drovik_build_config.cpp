@@ -60,9 +60,9 @@ BuildConfig ServiceDrovikBuildConfig::debugConfig() const {
   const Localization localization = Localization()
                                         .withServerUrl(Settings::instance().devWebHost())
                                         .withBrands({Brand::named(kTestBrandName)});
-  return BuildConfig(GeneralConfig::withDesign(QStringLiteral("drovik://"),
-                                               DesignConfig::fromJson(design)),
-                     {localization});
+  return BuildConfig(
+      GeneralConfig::withDesign(QStringLiteral("drovik://"), DesignConfig::fromJson(design)),
+      {localization});
 }
 
 std::optional<QString> ServiceDrovikBuildConfig::designImageBase() const {

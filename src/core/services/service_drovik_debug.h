@@ -10,7 +10,8 @@ class ToolsStorage;
 // Developer switches, kept in the key-value storage.
 class ServiceDrovikDebug {
  public:
-  static inline const QString keyDebugEnabled = QStringLiteral("ServiceDrovikDebug.keyDebugEnabled");
+  static inline const QString keyDebugEnabled =
+      QStringLiteral("ServiceDrovikDebug.keyDebugEnabled");
   static inline const QString keyUseDefaultConfig =
       QStringLiteral("ServiceDrovikDebug.keyUseDefaultConfig");
   static inline const QString keyCachedLogsInFile =

@@ -89,7 +89,8 @@ Ptr overlayGlobals(const Ptr& style, const DesignConfig& config) {
 // The active style with the global font and colour styles laid over it.
 DesignConfig overlayGlobalStyles(const DesignConfig& config) {
   if (!config.fontStyles() && !config.colorStyles()) return config;
-  if (config.isBasic()) return config.copyWith(overlayGlobals(config.designConfigBasic(), config), {}, {});
+  if (config.isBasic())
+    return config.copyWith(overlayGlobals(config.designConfigBasic(), config), {}, {});
   if (config.isClassic()) {
     return config.copyWith({}, overlayGlobals(config.designConfigClassic(), config), {});
   }
@@ -126,8 +127,7 @@ DesignConfig ServiceDrovikDesign::createDesignConfig(
     merged = mergeShallow({&overrides, &brand, &localization, &build, &defaults});
   }
   applyLanguageOverridesToStyles(merged, SourceLocation::current());
-  const DesignConfig result =
-      overlayGlobalStyles(applyColorTheme(DesignConfig::fromJson(merged)));
+  const DesignConfig result = overlayGlobalStyles(applyColorTheme(DesignConfig::fromJson(merged)));
   logI("результат " + maskedText(result));
   return result;
 }
@@ -160,7 +160,8 @@ void ServiceDrovikDesign::setDesignConfigColor(const std::optional<ColorTheme>& 
 
 Json ServiceDrovikDesign::overrideLayer() const {
   Json layer = Json::object();
-  if (colorThemeOverride_) layer["color_theme"] = colorThemeName(*colorThemeOverride_).toStdString();
+  if (colorThemeOverride_)
+    layer["color_theme"] = colorThemeName(*colorThemeOverride_).toStdString();
   if (presetOverride_) layer["preset"] = presetOverride_->toStdString();
   return layer;
 }

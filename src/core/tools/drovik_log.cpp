@@ -3,9 +3,9 @@
 #include "support/logger/log.h"
 #include "support/logger/logger.h"
 #include "support/logger/logger_tools.h"
+#include "support/logger/support_printer.h"
 #include "support/platform/console.h"
 #include "support/registry/registry.h"
-#include "support/logger/support_printer.h"
 #include "support/timers/clock.h"
 
 #include <cstdio>

@@ -13,8 +13,7 @@ void drovikLogInfo(const QString& line);
 void drovikLogError(const QString& line, const std::optional<QString>& error = {});
 
 // "[" caller "] " + message at warning level, through the hide list.
-void drovikLogWarning(const QString& message,
-                      SourceLocation where = SourceLocation::current());
+void drovikLogWarning(const QString& message, SourceLocation where = SourceLocation::current());
 
 // A console line of the design library: "[DROVIK SDK] " + text on standard output.
 void drovikPrint(const QString& text);

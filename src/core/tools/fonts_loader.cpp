@@ -110,7 +110,8 @@ QStringList FontsLoader::localFontFiles() {
   QStringList fonts;
   for (const QFileInfo& entry : entries) {
     const QStringList parts = entry.fileName().split('.');
-    if (parts.size() < 2 || (parts[1] != QLatin1String("ttf") && parts[1] != QLatin1String("otf"))) {
+    if (parts.size() < 2 ||
+        (parts[1] != QLatin1String("ttf") && parts[1] != QLatin1String("otf"))) {
       continue;
     }
     logI(QStringLiteral("Found font %1 files in local dir").arg(entry.fileName()));
@@ -149,8 +150,9 @@ void FontsLoader::loadFamily(const QString& family, const QStringList& manifest,
     return;
   }
   const QString assetPrefix = kFontsFolder + '/' + family;
-  const auto asset = std::find_if(assets.begin(), assets.end(),
-                                  [&](const QString& path) { return path.startsWith(assetPrefix); });
+  const auto asset = std::find_if(assets.begin(), assets.end(), [&](const QString& path) {
+    return path.startsWith(assetPrefix);
+  });
   if (asset != assets.end()) {
     registerFont(family, *asset, ToolsAssets::load(*asset));
     return;

@@ -17,9 +17,8 @@ Json maskKey(Json json, const std::string& key) {
 
 QString maskKeyInText(const QString& text, const QString& key) {
   // A quoted value (with escapes) or a bare value up to the next separator.
-  const QRegularExpression pattern(
-      QStringLiteral(R"(("%1"\s*:\s*)("(?:[^"\\]|\\.)*"?|[^,}\]\s]+))")
-          .arg(QRegularExpression::escape(key)));
+  const QRegularExpression pattern(QStringLiteral(R"(("%1"\s*:\s*)("(?:[^"\\]|\\.)*"?|[^,}\]\s]+))")
+                                       .arg(QRegularExpression::escape(key)));
   QString masked = text;
   masked.replace(pattern, QStringLiteral("\\1\"%1\"").arg(kMask));
   return masked;

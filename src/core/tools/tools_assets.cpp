@@ -13,16 +13,16 @@ const QString kPrefix = QStringLiteral("assets/");
 }
 
 QString filePath(const QString& assetPath) {
-  const QString relative = assetPath.startsWith(kPrefix) ? assetPath.mid(kPrefix.size())
-                                                          : assetPath;
+  const QString relative =
+      assetPath.startsWith(kPrefix) ? assetPath.mid(kPrefix.size()) : assetPath;
   return QDir(Paths::assetsDir()).filePath(relative);
 }
 
 QByteArray load(const QString& assetPath) {
   QFile file(filePath(assetPath));
   if (!file.open(QIODevice::ReadOnly)) {
-    throw AssetError(QStringLiteral("Unable to load asset: \"%1\" (%2)")
-                         .arg(assetPath, file.errorString()));
+    throw AssetError(
+        QStringLiteral("Unable to load asset: \"%1\" (%2)").arg(assetPath, file.errorString()));
   }
   return file.readAll();
 }

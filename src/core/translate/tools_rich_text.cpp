@@ -28,8 +28,8 @@ QList<RichTextRun> buildSpans(const QList<TextItem>& items, const TextStyle& bas
   const QColor baseColour = baseStyle.color.value_or(QColor(Qt::white));
   QList<RichTextRun> runs;
   for (const TextItem& item : items) {
-    RichTextRun run{upperCase ? item.text.toUpper() : item.text, baseStyle, baseColour,
-                    item.type, false};
+    RichTextRun run{upperCase ? item.text.toUpper() : item.text, baseStyle, baseColour, item.type,
+                    false};
     if (isOneOf(item.type, {TextItemType::promocode, TextItemType::accent})) {
       run.color = generalColour();
     } else if (isOneOf(item.type, {TextItemType::url, TextItemType::email})) {
@@ -51,8 +51,8 @@ LayoutText layoutText(const QList<RichTextRun>& runs) {
       format.setAnchor(true);
       format.setAnchorHref(run.text);
     }
-    layout.formats.append({static_cast<int>(layout.text.size()),
-                           static_cast<int>(run.text.size()), format});
+    layout.formats.append(
+        {static_cast<int>(layout.text.size()), static_cast<int>(run.text.size()), format});
     layout.text += run.text;
   }
   return layout;

@@ -11,7 +11,9 @@ namespace {
 const QString kHeaderStart = QStringLiteral("Ключ");
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-QString withLineFeeds(QString text) { return text.replace(QLatin1String("\\n"), QLatin1String("\n")); }
+QString withLineFeeds(QString text) {
+  return text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
 
 QStringList headerLanguages(const QString& line) {
   QStringList languages;
@@ -51,8 +53,8 @@ ReadTranslateFileResult TranslatorService::readTranslateFile() const {
 ReadTranslateFileResult TranslatorService::parse(const QByteArray& table) {
   ReadTranslateFileResult result;
   QStringList languages;
-  const QByteArray content = table.startsWith(kByteOrderMark) ? table.mid(kByteOrderMark.size())
-                                                              : table;
+  const QByteArray content =
+      table.startsWith(kByteOrderMark) ? table.mid(kByteOrderMark.size()) : table;
   for (const QByteArray& bytes : content.split('\n')) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString line = decoder(bytes);

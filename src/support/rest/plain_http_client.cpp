@@ -31,18 +31,16 @@ QCoro::Task<PlainHttpResponse> PlainHttpClient::get(QUrl url, Headers headers) {
   limit.reset();
   const QString target = url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
   if (timedOut) {
-    throw TimeoutError(QStringLiteral("GET %1: no response within %2 ms")
-                           .arg(target)
-                           .arg(kTimeout.count()),
-                       kTimeout);
+    throw TimeoutError(
+        QStringLiteral("GET %1: no response within %2 ms").arg(target).arg(kTimeout.count()),
+        kTimeout);
   }
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {
     throw NetworkError(QStringLiteral("GET %1: %2").arg(target, reply->errorString()));
   }
   co_return PlainHttpResponse{
-      status.toInt(),
-      reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+      status.toInt(), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
       reply->readAll()};
 }
 

@@ -54,7 +54,8 @@ TEST(PlainHttpClient, ReturnsEveryHttpAnswerWithTheHeadersSent) {
                                  : jsonResponse("missing", Status::NotFound);
   });
   PlainHttpClient client;
-  const auto ok = test::runTask(client.get(QUrl(server.origin() + "/ok"), {{"Authorization", "K"}}));
+  const auto ok =
+      test::runTask(client.get(QUrl(server.origin() + "/ok"), {{"Authorization", "K"}}));
   EXPECT_EQ(ok.status, 200);
   EXPECT_TRUE(ok.isSuccess());
   EXPECT_EQ(ok.body, "K");

@@ -32,7 +32,8 @@ TEST(BuildConfigRecords, ServerUrlGetsATrailingSlash) {
 }
 
 TEST(BuildConfigRecords, RoundTripWithDefaultsFilledIn) {
-  const auto config = BuildConfig::fromJson(Json::parse(test::readFixture("design/build_config_modern.json")));
+  const auto config =
+      BuildConfig::fromJson(Json::parse(test::readFixture("design/build_config_modern.json")));
   const Json written = config.toJson();
   EXPECT_EQ(written.at("general_config").at("title"), "Test restaurant");
   EXPECT_EQ(written.at("general_config").at("slug"), "");
@@ -45,10 +46,10 @@ TEST(BuildConfigRecords, RoundTripWithDefaultsFilledIn) {
 }
 
 TEST(BuildConfigRecords, WrongTypesFail) {
-  for (const char* text : {R"({"localizations": {}})", R"({"texts_model": []})",
-                           R"({"general_config": {"title": 1}})",
-                           R"({"general_config": {"config": {"caps": true, "preset": 5}}})",
-                           R"({"localizations": [{"brands": [{"config": []}]}]})"}) {
+  for (const char* text :
+       {R"({"localizations": {}})", R"({"texts_model": []})", R"({"general_config": {"title": 1}})",
+        R"({"general_config": {"config": {"caps": true, "preset": 5}}})",
+        R"({"localizations": [{"brands": [{"config": []}]}]})"}) {
     EXPECT_THROW(BuildConfig::fromJson(json(text)), FormatError) << text;
   }
 }
@@ -63,7 +64,8 @@ class BuildConfigService : public ::testing::Test {
 };
 
 TEST_F(BuildConfigService, InitReadsTheInstallationFile) {
-  test::writeAsset("assets/build_config.json", test::readFixture("design/build_config_modern.json"));
+  test::writeAsset("assets/build_config.json",
+                   test::readFixture("design/build_config_modern.json"));
   auto service = locate<ServiceDrovikBuildConfig>();
   test::runTask(service->init());
   EXPECT_TRUE(service->isLoadedFromFile());
@@ -83,7 +85,8 @@ TEST_F(BuildConfigService, AMissingOrBrokenFileIsLoggedAndLeavesThePreviousState
   EXPECT_FALSE(service->hasBuildConfig());
   EXPECT_THROW(service->getBuildConfig(), StateError);
 
-  test::writeAsset("assets/build_config.json", test::readFixture("design/build_config_modern.json"));
+  test::writeAsset("assets/build_config.json",
+                   test::readFixture("design/build_config_modern.json"));
   ASSERT_TRUE(service->initFromFile());
   for (const QByteArray& broken : {
            QByteArray(R"({"general_config": )"),

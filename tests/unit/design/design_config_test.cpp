@@ -51,9 +51,9 @@ TEST(DesignValues, FlagWords) {
     Json value;
     std::optional<bool> expected;
   } cases[] = {
-      {Json(true), true},    {Json(false), false}, {Json(1), true},     {Json(0.0), false},
-      {Json(2), {}},         {Json("NO"), false},  {Json("On"), true},  {Json("yes"), true},
-      {Json("off"), false},  {Json("0"), false},   {Json("maybe"), {}}, {Json(), {}},
+      {Json(true), true},   {Json(false), false}, {Json(1), true},     {Json(0.0), false},
+      {Json(2), {}},        {Json("NO"), false},  {Json("On"), true},  {Json("yes"), true},
+      {Json("off"), false}, {Json("0"), false},   {Json("maybe"), {}}, {Json(), {}},
   };
   for (const auto& c : cases) EXPECT_EQ(asBool(c.value), c.expected) << c.value.dump();
 }
@@ -114,8 +114,12 @@ TEST(DesignConfig, UpperCaseUnlessCapsReadsFalse) {
     const char* design;
     bool upper;
   } cases[] = {
-      {R"({})", true},           {R"({"caps": "NO"})", false}, {R"({"caps": 2})", true},
-      {R"({"caps": false})", false}, {R"({"caps": "on"})", true},  {R"({"caps": 0})", false},
+      {R"({})", true},
+      {R"({"caps": "NO"})", false},
+      {R"({"caps": 2})", true},
+      {R"({"caps": false})", false},
+      {R"({"caps": "on"})", true},
+      {R"({"caps": 0})", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DesignConfig::fromJson(json(c.design)).isDefaultUpperCase(), c.upper) << c.design;
@@ -134,7 +138,8 @@ TEST(DesignConfig, PresetAndShapeComparisonsAreCaseSensitive) {
 }
 
 TEST(DesignConfig, WritingKeepsListedKeysAndDropsTheRest) {
-  const auto config = DesignConfig::fromJson(Json::parse(test::readFixture("design/kept_keys_design.json")));
+  const auto config =
+      DesignConfig::fromJson(Json::parse(test::readFixture("design/kept_keys_design.json")));
   const Json written = config.toJson();
   EXPECT_FALSE(written.contains("not_a_design_key"));
   EXPECT_EQ(written.at("alarm_efood"), "bell.mp3");
@@ -143,8 +148,7 @@ TEST(DesignConfig, WritingKeepsListedKeysAndDropsTheRest) {
   EXPECT_EQ(written.at("confirmation_loyalty_status"), json("[1, 2]"));
   EXPECT_EQ(written.at("button_bar_settings"),
             json(R"([{"link": "https://example.invalid/a", "labels": {"ru": "Меню"}}])"));
-  EXPECT_EQ(written.at("category_schedule"),
-            json(R"({"breakfast": {"from": "08:00", "to": "11:00"},
+  EXPECT_EQ(written.at("category_schedule"), json(R"({"breakfast": {"from": "08:00", "to": "11:00"},
                      "lunch": {"from": "", "to": ""}})"));
   EXPECT_EQ(written.at("maps"), json(R"({"map_service": "osm", "homescreen_map": "",
       "map_style": "", "api_key": "", "yandex_web_api_key": ""})"));
@@ -236,7 +240,8 @@ TEST(DesignStyles, GlobalStylesReachOnlyTheKeysAStyleKnows) {
                                                       "general": "#030303"})"));
   const auto classic = DesignConfigClassicOptional().copyWithFontStyle(fonts);
   EXPECT_EQ(classic.textStyle("title")->family, "T");
-  const auto basic = DesignConfigBasicOptional().copyWithFontStyle(fonts).copyWithColorStyle(colours);
+  const auto basic =
+      DesignConfigBasicOptional().copyWithFontStyle(fonts).copyWithColorStyle(colours);
   EXPECT_EQ(basic.toJson(), json(R"({"general": "#ff030303"})"));
   const auto unchanged = DesignConfigModernOptional::light().copyWithColorStyle(std::nullopt);
   EXPECT_EQ(unchanged.toJson(), DesignConfigModernOptional::light().toJson());

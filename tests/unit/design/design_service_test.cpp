@@ -101,8 +101,8 @@ TEST_F(DesignService, RussianOverridesReplaceTextStylesAndAreLogged) {
   EXPECT_EQ(logs->matching("languageCode[ru]").size(), 1);
   const QStringList replaced = logs->matching("Замена key[");
   ASSERT_EQ(replaced.size(), 1);
-  EXPECT_TRUE(replaced[0].contains(QStringLiteral(
-      "Замена key[big]     [null] -> [{\"font_family\":\"Ru\",\"size\":77}]")))
+  EXPECT_TRUE(replaced[0].contains(
+      QStringLiteral("Замена key[big]     [null] -> [{\"font_family\":\"Ru\",\"size\":77}]")))
       << qPrintable(replaced[0]);
   EXPECT_TRUE(replaced[0].startsWith("[ServiceDrovikDesign.createDesignConfig] "));
 }

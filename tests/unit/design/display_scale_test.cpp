@@ -25,13 +25,15 @@ TEST(ServiceDisplayScale, ChoosesTheNearerCanvasAndScalesByIt) {
     for (const double ratio : {1.0, 2.0}) {
       ServiceDisplayScale scale;
       scale.init(c.screen, ratio);
-      const auto where = QStringLiteral("%1x%2 @%3").arg(c.screen.width()).arg(c.screen.height()).arg(ratio);
+      const auto where =
+          QStringLiteral("%1x%2 @%3").arg(c.screen.width()).arg(c.screen.height()).arg(ratio);
       EXPECT_EQ(scale.isWideScreen(), c.wide) << qPrintable(where);
       EXPECT_DOUBLE_EQ(scale.widthFactor(), c.widthFactor) << qPrintable(where);
       EXPECT_DOUBLE_EQ(scale.heightFactor(), c.heightFactor) << qPrintable(where);
       EXPECT_DOUBLE_EQ(scale.fontFactor(), c.fontFactor) << qPrintable(where);
-      EXPECT_EQ(scale.defaultSize(), (c.wide ? ServiceDisplayScale::kWideCanvas
-                                             : ServiceDisplayScale::kSquareCanvas) * ratio);
+      EXPECT_EQ(
+          scale.defaultSize(),
+          (c.wide ? ServiceDisplayScale::kWideCanvas : ServiceDisplayScale::kSquareCanvas) * ratio);
     }
   }
 }

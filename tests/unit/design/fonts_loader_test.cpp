@@ -1,5 +1,5 @@
-#include "core/tools/app_builder_exception.h"
 #include "core/tools/fonts_loader.h"
+#include "core/tools/app_builder_exception.h"
 #include "design_test_support.h"
 #include "test_env.h"
 
@@ -61,7 +61,8 @@ TEST(FontsLoader, RegistersFromInstalledFontsAndLocalFiles) {
   test::runTask(loader.loadFonts(buildWithFamilies({"DejaVu", "Helsa", "Local", "Upper", "Two"})));
 
   EXPECT_EQ(logs->matching("Skip font family DejaVu from FontManifest").size(), 1);
-  EXPECT_EQ(QFont::substitute("Helsa").toLower(), "dejavu sans mono") << "matched by the asset prefix";
+  EXPECT_EQ(QFont::substitute("Helsa").toLower(), "dejavu sans mono")
+      << "matched by the asset prefix";
   EXPECT_EQ(QFont::substitute("Local").toLower(), "dejavu serif");
   EXPECT_EQ(logs->matching("Found local file for font family Local.otf").size(), 1);
   EXPECT_EQ(logs->matching("Found local file for font family").size(), 1)
@@ -80,12 +81,12 @@ TEST(FontsLoader, SavedFileNamesStayInTheDocumentsFolder) {
 
 TEST(AppBuilderException, FramedTextAndNoNesting) {
   const QString bang(62, '!');
-  EXPECT_EQ(AppBuilderException::framed("msg", "why"),
-            "[DROVIK SDK]\n" + bang + "\n" + bang + "\nmsg\nException:\nwhy\n" + bang + "\n" +
-                bang + "\n");
+  EXPECT_EQ(AppBuilderException::framed("msg", "why"), "[DROVIK SDK]\n" + bang + "\n" + bang +
+                                                           "\nmsg\nException:\nwhy\n" + bang +
+                                                           "\n" + bang + "\n");
   try {
-    throwError("outer",
-               std::make_exception_ptr(AppBuilderException("inner", "root cause", "here")), "there");
+    throwError("outer", std::make_exception_ptr(AppBuilderException("inner", "root cause", "here")),
+               "there");
   } catch (const AppBuilderException& error) {
     EXPECT_EQ(error.messageText(), "outer");
     EXPECT_EQ(error.cause(), "root cause");

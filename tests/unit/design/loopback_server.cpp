@@ -28,7 +28,8 @@ void trust(const QSslCertificate& certificate) {
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(bool tls, Handler respond) : tls_(tls), respond_(std::move(respond)) {
+LoopbackServer::LoopbackServer(bool tls, Handler respond)
+    : tls_(tls), respond_(std::move(respond)) {
   if (tls_) {
     const QSslCertificate certificate = fixtureCertificate();
     trust(certificate);

@@ -35,8 +35,7 @@ class LoopbackServer {
   std::vector<Request> requests_;
 };
 
-QHttpServerResponse jsonResponse(const QByteArray& body,
-                                 QHttpServerResponse::StatusCode status =
-                                     QHttpServerResponse::StatusCode::Ok);
+QHttpServerResponse jsonResponse(const QByteArray& body, QHttpServerResponse::StatusCode status =
+                                                             QHttpServerResponse::StatusCode::Ok);
 
 }  // namespace gs::test

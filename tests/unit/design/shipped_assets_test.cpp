@@ -52,9 +52,9 @@ TEST_F(ShippedAssets, EveryListedImageAndStylePictureLoads) {
   for (const char* name : {"dish_stub", "profile_male", "promo_done", "settings", "close"}) {
     EXPECT_TRUE(assets->isAssetExists(name)) << name;
   }
-  for (const char* svg : {"assets/icons/settings.32.svg", "assets/icons/close.32.svg",
-                          "assets/icons/promo_done.svg", "assets/images/profile_male.svg",
-                          "assets/images/dish_stub.svg"}) {
+  for (const char* svg :
+       {"assets/icons/settings.32.svg", "assets/icons/close.32.svg", "assets/icons/promo_done.svg",
+        "assets/images/profile_male.svg", "assets/images/dish_stub.svg"}) {
     EXPECT_TRUE(QSvgRenderer(ToolsAssets::load(svg)).isValid()) << svg;
   }
   for (const char* png : {"assets/basic/image_promo.png", "assets/classic/image_promo.png",

@@ -57,9 +57,10 @@ TEST_F(TextCatalogue, HoldsFortySevenEntriesWithTheirInvisibleCharacters) {
 }
 
 TEST_F(TextCatalogue, BuildConfigurationThenTableThenBuiltIn) {
-  loadTable("Ключ\tRU\n"
-            "orderTitle\tЗаказ из таблицы\n"
-            "buttonCancel\tОтмена из таблицы\n");
+  loadTable(
+      "Ключ\tRU\n"
+      "orderTitle\tЗаказ из таблицы\n"
+      "buttonCancel\tОтмена из таблицы\n");
   applyBuild(R"({"orderTitle": "", "buttonCancel": {"ru": "Назад", "en": "Back"},
                  "alertError": "Сбой", "alertAccept": {"en": "OK"}})");
   EXPECT_EQ(toString(AppTranslates::orderTitle), "Заказ из таблицы")
@@ -93,9 +94,9 @@ TEST_F(TextCatalogue, PluralOfPoints) {
     qint64 n;
     const char16_t* word;
   } cases[] = {
-      {0, u"Баллов"},  {1, u"Балл"},    {2, u"Балла"},   {3, u"Балла"},   {4, u"Балла"},
-      {5, u"Баллов"},  {11, u"Баллов"}, {12, u"Баллов"}, {14, u"Баллов"}, {21, u"Балл"},
-      {22, u"Балла"},  {25, u"Баллов"}, {101, u"Балл"},  {104, u"Балла"}, {111, u"Баллов"},
+      {0, u"Баллов"}, {1, u"Балл"},    {2, u"Балла"},   {3, u"Балла"},   {4, u"Балла"},
+      {5, u"Баллов"}, {11, u"Баллов"}, {12, u"Баллов"}, {14, u"Баллов"}, {21, u"Балл"},
+      {22, u"Балла"}, {25, u"Баллов"}, {101, u"Балл"},  {104, u"Балла"}, {111, u"Баллов"},
   };
   for (const auto& c : cases) EXPECT_EQ(pluralBonus(c.n), QString::fromUtf16(c.word)) << c.n;
   applyBuild(R"({"pluralBonusFew": "балла*"})");
