@@ -1,0 +1,48 @@
+#pragma once
+
+#include "support/rest/interceptor.h"
+#include "support/timers/scheduler.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace gs {
+
+// Limits of one call: establishing the connection, sending the request without progress,
+// and waiting for response data without progress.
+struct HttpTimeouts {
+  milliseconds connect{30000};
+  milliseconds send{30000};
+  milliseconds receive{30000};
+};
+
+// HTTP client on QNetworkAccessManager with an ordered interceptor list. A call keeps its
+// client alive until it ends, so a client may be dropped while calls are in flight.
+class HttpClient : public std::enable_shared_from_this<HttpClient> {
+ public:
+  static std::shared_ptr<HttpClient> create(HttpTimeouts timeouts = {});
+  ~HttpClient();
+
+  const HttpTimeouts& timeouts() const { return timeouts_; }
+  std::vector<std::shared_ptr<Interceptor>>& interceptors() { return interceptors_; }
+
+  // Runs the call through the interceptors; fails only with HttpClientError.
+  QCoro::Task<HttpResponse> send(HttpRequestOptions options);
+
+ private:
+  explicit HttpClient(HttpTimeouts timeouts);
+
+  QCoro::Task<HttpResponse> transport(const HttpRequestOptions& options);
+  static QCoro::Task<HttpResponse> resolveError(std::vector<std::shared_ptr<Interceptor>> chain,
+                                                HttpClientError error);
+
+  HttpTimeouts timeouts_;
+  std::vector<std::shared_ptr<Interceptor>> interceptors_;
+  std::unique_ptr<QNetworkAccessManager> network_;
+};
+
+}  // namespace gs

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/rest/http_client.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+
+namespace gs {
+
+// Enforces the connect, send and receive limits of one reply on the scheduler: the limit of the
+// current phase restarts on every sign of progress, and when it passes the reply is aborted.
+// The network layer does not tell when a connection is up, so the first phase (limited by the
+// connect limit) lasts until the request body moves or the answer starts.
+class TransferWatchdog {
+ public:
+  TransferWatchdog(QNetworkReply* reply, const HttpTimeouts& limits);
+  ~TransferWatchdog();
+
+  // The time-out that ended the reply, if one did.
+  std::optional<HttpErrorType> expired() const { return expired_; }
+  QString expiredMessage() const;
+
+ private:
+  enum class Phase { waiting, sending, receiving };
+
+  void enter(Phase phase);
+  void onLimitPassed();
+  milliseconds limitOf(Phase phase) const;
+
+  QNetworkReply* reply_;
+  HttpTimeouts limits_;
+  Phase phase_ = Phase::waiting;
+  std::optional<HttpErrorType> expired_;
+  std::unique_ptr<Timer> timer_;
+  QObject signalContext_;
+};
+
+}  // namespace gs

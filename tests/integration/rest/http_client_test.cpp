@@ -1,0 +1,151 @@
+#include "app/api/api_http_clients.h"
+#include "app/api/refresh_token_interceptor.h"
+#include "rest_fixture.h"
+#include "support/rest/compact_log_interceptor.h"
+#include "support/rest/crash_capture_interceptor.h"
+#include "support/rest/request_configure_interceptor.h"
+#include "support/rest/request_slowdown.h"
+#include "virtual_time.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace gs {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeBackend;
+using test::FakeResponse;
+using test::TaskProbe;
+
+const QString kConfig = QStringLiteral("/api/v1/config");
+
+class HttpClients : public test::RestFixture {
+ protected:
+  void TearDown() override { RequestSlowdown::configure(false, {}, {}); }
+};
+
+QStringList interceptorKinds(const HttpClient& client) {
+  QStringList kinds;
+  for (const auto& step : const_cast<HttpClient&>(client).interceptors()) {
+    const Interceptor& ref = *step;
+    if (dynamic_cast<const CrashCaptureInterceptor*>(&ref))
+      kinds << "crash";
+    else if (dynamic_cast<const RefreshTokenInterceptor*>(&ref))
+      kinds << "refresh";
+    else if (dynamic_cast<const RequestConfigureInterceptor*>(&ref))
+      kinds << "configure";
+    else if (dynamic_cast<const CompactLogInterceptor*>(&ref))
+      kinds << "log";
+    else
+      kinds << "other";
+  }
+  return kinds;
+}
+
+TEST_F(HttpClients, EachClientHasItsInterceptorsInOrder) {
+  EXPECT_EQ(interceptorKinds(*ApiHttpClients::auth()), (QStringList{"crash", "configure", "log"}));
+  EXPECT_EQ(interceptorKinds(*ApiHttpClients::terminals()),
+            (QStringList{"crash", "configure", "log", "refresh"}));
+  EXPECT_EQ(interceptorKinds(*ApiHttpClients::payloads()),
+            (QStringList{"crash", "refresh", "configure", "log"}));
+  EXPECT_EQ(interceptorKinds(*ApiHttpClients::retry()), (QStringList{"crash", "configure", "log"}));
+  EXPECT_EQ(ApiHttpClients::terminals()->timeouts().connect, 30s);
+  EXPECT_EQ(ApiHttpClients::terminals()->timeouts().send, 30s);
+  EXPECT_EQ(ApiHttpClients::terminals()->timeouts().receive, 30s);
+}
+
+TEST_F(HttpClients, BearerHeaderOnlyWithATokenAndWithoutNotAuth) {
+  backend.terminals.setAuthorizer({});
+  backend.terminals.respond("GET", kConfig, FakeResponse::json({{"ok", 1}}));
+  auto send = [&](QVariantMap extra) {
+    auto options = terminalsRequest("GET", kConfig);
+    options.extra = std::move(extra);
+    test::runTask(terminalsCall(std::move(options)));
+    return backend.terminals.requests().back().header("Authorization");
+  };
+  EXPECT_EQ(send({}), "");
+  const AuthData data = signIn();
+  EXPECT_EQ(send({}), "Bearer " + data.accessToken);
+  EXPECT_EQ(send({{"not_auth", false}}), "");
+}
+
+TEST_F(HttpClients, CompactLogWritesOneLinePerRequestAndResponse) {
+  signIn();
+  backend.addPayload("A1", FakeBackend::sampleRootPayload());
+  const RootPayload root = test::runTask(locate<PayloadsRestClient>()->getPayload("A1"));
+  EXPECT_EQ(root.payload.connection.terminalId, "pos-terminal-7");
+  const QString url = backend.payloads.baseUrl() + "/api/v1/payload/A1";
+  const QStringList lines = logs->linesContaining("Request ");
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].contains("[I] Request => [GET " + url +
+                                "] headers[{Authorization: ***}] data[null]"))
+      << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].contains("[I] Request <= [GET " + url + "] code[200] headers["))
+      << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains("data[{\"seconds_left\":300,")) << lines[1].toStdString();
+}
+
+TEST_F(HttpClients, PayloadCodesStayOnePathSegment) {
+  signIn();
+  Request<RootPayload> request(locate<PayloadsRestClient>()->getPayload("../../terminals/x?y"));
+  const auto details = test::runTask(request.send());
+  EXPECT_EQ(details.requestException->response().statusCode, 404);
+  EXPECT_EQ(details.requestException->displayText(), "Payload not found");
+  EXPECT_EQ(backend.payloads.requests().back().path, "/api/v1/payload/..%2F..%2Fterminals%2Fx%3Fy");
+  EXPECT_EQ(backend.payloads.requests().back().query, "");
+}
+
+TEST_F(HttpClients, SlowdownDelaysMatchingResponsesOnly) {
+  auto& time = test::VirtualTime::install();
+  signIn();
+  backend.addPayload("A1", FakeBackend::sampleRootPayload());
+  backend.terminals.respond("GET", kConfig, FakeResponse::json({{"ok", 1}}));
+  RequestSlowdown::configure(true, "PAYLOAD/a1", "3000");
+
+  TaskProbe<RootPayload> slowed(locate<PayloadsRestClient>()->getPayload("A1"));
+  ASSERT_TRUE(test::runUntil([&] { return !logs->linesContaining("Запрос замедлен!").isEmpty(); }));
+  test::runTask(terminalsCall(terminalsRequest("GET", kConfig)));  // not matching: not delayed
+  time.advance(2999ms);
+  EXPECT_FALSE(slowed.done());
+  time.advance(1ms);
+  ASSERT_TRUE(test::runUntil([&] { return slowed.done(); }));
+  const QStringList slowLines = logs->linesContaining("Запрос замедлен!");
+  ASSERT_EQ(slowLines.size(), 1);
+  EXPECT_TRUE(slowLines[0].contains("[E] Request != [GET " + backend.payloads.baseUrl() +
+                                    "/api/v1/payload/A1] headers["));
+
+  RequestSlowdown::configure(true, "payload", "0");
+  test::runTask(locate<PayloadsRestClient>()->getPayload("A1"));
+  EXPECT_EQ(logs->linesContaining("Запрос замедлен!").size(), 1);
+}
+
+TEST_F(HttpClients, AServerThatNeverAnswersEndsAfterThirtySeconds) {
+  auto& time = test::VirtualTime::install();
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  std::vector<QTcpSocket*> accepted;
+  QObject::connect(&silent, &QTcpServer::newConnection,
+                   [&] { accepted.push_back(silent.nextPendingConnection()); });
+  auto options = terminalsRequest("GET", kConfig);
+  options.url.setPort(silent.serverPort());
+  Request<Json> request(terminalsCall(options));
+  TaskProbe<ResponseDetails<Json>> probe(request.send());
+  ASSERT_TRUE(
+      test::runUntil([&] { return !accepted.empty() && accepted[0]->bytesAvailable() > 0; }));
+  time.advance(29999ms);
+  EXPECT_FALSE(probe.done());
+  time.advance(1ms);
+  ASSERT_TRUE(test::runUntil([&] { return probe.done(); }));
+  const auto details = probe.result();
+  ASSERT_TRUE(details.networkError);
+  EXPECT_EQ(details.networkError->as<HttpClientError>()->type(), HttpErrorType::connectionTimeout);
+  EXPECT_EQ(alerts->titles(), QStringList{"Не удалось подключиться к интернету"});
+  EXPECT_EQ(logs->linesContaining(
+                    "Exception [connectionTimeout] [No connection or answer within 30000 ms]")
+                .size(),
+            1);
+}
+
+}  // namespace
+}  // namespace gs
