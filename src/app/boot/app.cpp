@@ -2,7 +2,15 @@
 
 #include "app/boot/boot_logger.h"
 #include "app/di/setup_di.h"
+#include "support/rest/http_types.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "core/services/service_drovik_build_config.h"
+#include "core/services/service_drovik_debug.h"
+#include "core/translate/translate.h"
 #include "app/services/service_device.h"
 #include "app/shell/shell_window.h"
 #include "app/tools/storage_recovery.h"
@@ -26,8 +34,8 @@ namespace {
 using namespace std::chrono_literals;
 using Body = std::function<QCoro::Task<>()>;
 
-std::optional<Json>& payloadSlot() {
-  static std::optional<Json> payload;
+std::optional<PayloadData>& payloadSlot() {
+  static std::optional<PayloadData> payload;
   return payload;
 }
 
@@ -90,6 +98,16 @@ void applyDeviceFlags() {
   device->setStatusBarDark();
 }
 
+void applyDebugFlags() {
+  auto debug = locate<ServiceDrovikDebug>();
+  debug->setDebugEnabled(true);
+  debug->setUseInstallationSource();
+}
+
+void applyStartPayload() {
+  locate<ServicePayloads>()->setData(RootPayload{1, *App::startPayload()});
+}
+
 QCoro::Task<> resolveDeviceName() { co_await locate<ServiceDevice>()->getDeviceName(); }
 
 QString releaseLabel() {
@@ -110,20 +128,21 @@ QString App::versionLabel(const QString& version, const QString& buildNumber) {
   return build.isEmpty() ? version : version + '.' + build;
 }
 
-const std::optional<Json>& App::startPayload() { return payloadSlot(); }
+const std::optional<PayloadData>& App::startPayload() { return payloadSlot(); }
 
-std::optional<Json> App::tryParsePayloadData(const QStringList& args) {
+std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
   logI(QStringLiteral("tryParsePayloadData in args ") + listText(args));
   if (args.isEmpty()) {
     logI(QStringLiteral("Args is empty skip"));
     return std::nullopt;
   }
   try {
-    const Json json = Json::parse(args.join(' ').toStdString());
-    if (!json.is_object()) throw FormatError(QStringLiteral("the start payload is not a JSON object"));
+    const Json json = parseJsonDocument(args.join(' ').toUtf8());
+    if (!json.is_object()) throw FormatError(QStringLiteral("The arguments are not a JSON object"));
     logI(QStringLiteral("step1 json ") + jsonText(json));
+    PayloadData payload = PayloadData::fromJson(json);
     logI(QStringLiteral("step2 payload ") + jsonText(json));
-    return json;
+    return payload;
   } catch (const std::exception& error) {
     logE(QStringLiteral("Error parse args"), error);
     return std::nullopt;
@@ -144,18 +163,18 @@ QCoro::Task<> App::init(std::shared_ptr<Config> product) {
       tolerant("fullscreen_ensure_initialized", sync([] { ShellWindow::instance(); }), 15s),
       tolerant("fullscreen_set_true", sync([] { ShellWindow::instance().showFullScreen(); }), 5s),
       tolerant("progress_dialog_provider", noWork()),
-      tolerant("translate_init", noWork(), 15s),
-      tolerant("build_config_init", noWork(), 15s),
-      tolerant("assets_init", noWork(), 30s),
+      tolerant("translate_init", sync([] { locate<Translate>()->init(); }), 15s),
+      tolerant("build_config_init", [] { return locate<ServiceDrovikBuildConfig>()->init(); }, 15s),
+      tolerant("assets_init", [] { return locate<ServiceAssets>()->init(); }, 30s),
       tolerant("figma_init", noWork()),
-      tolerant("auth_init", noWork()),
+      tolerant("auth_init", sync([] { locate<ServiceAuth>()->init(); })),
       tolerant("device_init", sync([] { locate<ServiceDevice>()->init(); })),
       tolerant("device_get_name", resolveDeviceName, 15s),
-      tolerant("payloads_init", noWork()),
-      tolerant("terminals_init", noWork()),
+      tolerant("payloads_init", sync([] { locate<ServicePayloads>()->init(); })),
+      tolerant("terminals_init", sync([] { locate<ServiceTerminals>()->init(); })),
       tolerant("app_context_init", sync([] { locate<ServiceAppContext>(); })),
       tolerant("connection_health_init", noWork()),
-      tolerant("debug_flags", noWork()),
+      tolerant("debug_flags", sync(applyDebugFlags)),
       tolerant("cache_manager", noWork()),
   };
   co_await run(steps);
@@ -182,7 +201,7 @@ QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, Widg
       fatal("init", [product] { return init(product); }),
       fatal("parse_payload", sync([args] { payloadSlot() = tryParsePayloadData(args); })),
   };
-  const std::vector<Step> applyPayload{fatal("apply_start_payload", noWork())};
+  const std::vector<Step> applyPayload{fatal("apply_start_payload", sync(applyStartPayload))};
   const std::vector<Step> runApp{tolerant("crash_reporter_init_and_runApp", [&]() -> QCoro::Task<> {
     CrashClient::init(Settings::instance().crashReporterDsn(), releaseLabel());
     appRunnerCalled = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/configs/config.h"
-#include "support/json/json_serializable_model.h"
+#include "app/models/payload_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -23,12 +23,12 @@ class App {
   static QCoro::Task<> start(std::shared_ptr<Config> product, QStringList args, WidgetFactory root);
   static QCoro::Task<> init(std::shared_ptr<Config> product);
   // The start payload object from the command line: the arguments joined by one space.
-  static std::optional<Json> tryParsePayloadData(const QStringList& args);
+  static std::optional<PayloadData> tryParsePayloadData(const QStringList& args);
 
   // "1.0.0.42", or the version alone without a build number.
   static QString versionLabel(const QString& version, const QString& buildNumber);
   // The command-line payload set by the step "parse_payload".
-  static const std::optional<Json>& startPayload();
+  static const std::optional<PayloadData>& startPayload();
 
  private:
   static QCoro::Task<> startUi(const WidgetFactory& root);

@@ -1,3 +1,4 @@
+#include "fake_backend.h"
 #include "test_env.h"
 
 #include <QProcess>
@@ -64,9 +65,11 @@ TEST_F(BootProcess, RunsEveryStepInOrderAndStaysUp) {
 }
 
 TEST_F(BootProcess, PayloadSplitOverArgumentsAddsItsStep) {
-  start({R"({"terminalId":)", R"("t1"})"});
+  // The POS plug-in's shell splits the object at its blanks.
+  const QString payload = QString::fromStdString(test::FakeBackend::samplePayloadData().dump(1));
+  start(payload.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts));
   ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }));
-  EXPECT_TRUE(bootLines().contains("STEP_BEGIN apply_start_payload"));
+  EXPECT_EQ(bootLines().filter(QRegularExpression("^STEP_OK apply_start_payload took=")).size(), 1);
 }
 
 }  // namespace
