@@ -1,17 +1,35 @@
+#include "app/boot/app.h"
+#include "app/configs/config_product.h"
+#include "support/app/uncaught_errors.h"
 #include "support/settings/settings.h"
-
-#include <QApplication>
-#include <QWidget>
 
 #include <cstdio>
 
+namespace {
+
+QCoro::Task<> boot(QStringList args) {
+  try {
+    co_await gs::App::start(std::make_shared<gs::ConfigProduct>(), std::move(args), [] {
+      auto* home = new QWidget;
+      home->setObjectName(QStringLiteral("ScreenHome"));
+      return home;
+    });
+  } catch (...) {
+    // The boot log already holds the FATAL lines; the event loop may not be running yet.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  gs::GuardedApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("guest-screen"));
   for (const QString& problem : gs::Settings::instance().load()) {
     std::fprintf(stderr, "%s\n", qPrintable(problem));
   }
-  QWidget window;
-  window.showFullScreen();
+  QStringList args = QCoreApplication::arguments();
+  args.removeFirst();
+  gs::runDetached(boot(std::move(args)));
   return app.exec();
 }

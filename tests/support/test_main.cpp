@@ -5,6 +5,8 @@
 #include "support/registry/registry.h"
 #include "support/settings/settings.h"
 
+#include "support/app/uncaught_errors.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
   qunsetenv(gs::Settings::kPathVariable);
 
-  QApplication app(argc, argv);
+  gs::GuardedApplication app(argc, argv);
   QCoreApplication::setApplicationName("guest-screen-tests");
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new gs::test::IsolationListener);

@@ -1,5 +1,20 @@
 #include "app/di/setup_di.h"
 
+#include "app/api/auth_rest_client.h"
+#include "app/api/payloads_rest_client.h"
+#include "app/api/terminals_rest_client.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_display_scale.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "core/services/service_drovik_base_url.h"
+#include "core/services/service_drovik_build_config.h"
+#include "core/services/service_drovik_debug.h"
+#include "core/services/service_drovik_design.h"
+#include "core/translate/translate.h"
+#include "core/translate/translator_service.h"
 #include "app/services/service_device.h"
 #include "support/di/setup_support_di.h"
 #include "support/registry/registry.h"
@@ -13,7 +28,22 @@ QCoro::Task<> setupDI() {
   // The support library offers package information as a factory; the app keeps one instance.
   registry.unregister<WrapperPackageInfo>();
   registry.registerLazySingleton<WrapperPackageInfo>();
+  registry.registerLazySingleton<TranslatorService>();
+  registry.registerLazySingleton<Translate>();
+  registry.registerLazySingleton<ServiceDrovikBuildConfig>();
+  registry.registerLazySingleton<ServiceDrovikDesign>();
+  registry.registerLazySingleton<ServiceDrovikDebug>();
+  registry.registerLazySingleton<ServiceDrovikBaseUrl>();
+  registry.registerLazySingleton<ServiceAssets>();
+  registry.registerLazySingleton<ServiceAuth>();
+  registry.registerLazySingleton<ServicePayloads>();
+  registry.registerLazySingleton<ServiceTerminals>();
+  registerOrderContextServices();
   registry.registerLazySingleton<ServiceDevice>();
+  registry.registerLazySingleton<AuthRestClient>();
+  registry.registerLazySingleton<PayloadsRestClient>();
+  registry.registerLazySingleton<TerminalsRestClient>();
+  registerServiceDisplayScale();
   co_return;
 }
 

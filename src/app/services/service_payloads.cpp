@@ -24,23 +24,4 @@ void ServicePayloads::setData(std::optional<RootPayload> payload) {
   }
 }
 
-std::optional<PayloadData> ServicePayloads::tryParsePayloadData(const QStringList& args) {
-  logI("tryParsePayloadData in args [" + args.join(QStringLiteral(", ")) + ']');
-  if (args.isEmpty()) {
-    logI(QStringLiteral("Args is empty skip"));
-    return std::nullopt;
-  }
-  try {
-    const Json json = parseJsonDocument(args.join(' ').toUtf8());
-    if (!json.is_object()) throw FormatError(QStringLiteral("The arguments are not a JSON object"));
-    logI("step1 json " + jsonText(json));
-    PayloadData payload = PayloadData::fromJson(json);
-    logI("step2 payload " + jsonText(json));
-    return payload;
-  } catch (const std::exception& error) {
-    logE(QStringLiteral("Error parse args"), error);
-    return std::nullopt;
-  }
-}
-
 }  // namespace gs

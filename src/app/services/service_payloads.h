@@ -21,10 +21,6 @@ class ServicePayloads {
   void setData(std::optional<RootPayload> payload);
   void clear() { setData(std::nullopt); }
 
-  // The start payload of the command line: the arguments joined by spaces form one JSON
-  // object. None (logged) when there are no arguments or they are not a valid payload.
-  static std::optional<PayloadData> tryParsePayloadData(const QStringList& args);
-
  private:
   std::optional<RootPayload> pluginConnectionData_;
 };

@@ -6,8 +6,10 @@
 #include "support/storage/tools_storage.h"
 #include "support/timers/utils_timer.h"
 #include "support/tools/tools_device.h"
+#include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_mapper.h"
 #include "support/tools/tools_navigator.h"
+#include "support/tools/tools_progress_indicator.h"
 #include "support/wrappers/wrapper_package_info.h"
 
 namespace gs {
@@ -19,6 +21,8 @@ void setupSupportDI(std::vector<std::shared_ptr<LogOutput>> additionalListLogOut
   registry.registerLazySingleton<ToolsDevice>();
   registry.registerLazySingleton<ToolsMapper>();
   registry.registerLazySingleton<ToolsEventBus>();
+  registry.registerLazySingleton<ToolsFlushbar>();
+  registry.registerLazySingleton<ToolsProgressIndicator>();
   registry.registerFactory<WrapperPackageInfo>(
       [] { return std::make_shared<WrapperPackageInfo>(); });
   UtilsTimer::registerFactory();

@@ -63,7 +63,7 @@ void emitLine(LogLevel level, const QString& text, const std::optional<QString>&
 }
 
 void write(LogLevel level, const QString& message, const std::optional<QString>& error,
-           const std::source_location& where) {
+           const SourceLocation& where) {
   emitLine(level, '[' + callerName(where.function_name()) + "] " + LoggerTools::modifyLogMessage(message),
            error);
 }
@@ -82,22 +82,22 @@ QString callerName(const char* signature) {
   return name;
 }
 
-void logT(const QString& message, std::source_location where) {
+void logT(const QString& message, SourceLocation where) {
   write(LogLevel::Trace, message, std::nullopt, where);
 }
-void logD(const QString& message, std::source_location where) {
+void logD(const QString& message, SourceLocation where) {
   write(LogLevel::Debug, message, std::nullopt, where);
 }
-void logI(const QString& message, std::source_location where) {
+void logI(const QString& message, SourceLocation where) {
   write(LogLevel::Info, message, std::nullopt, where);
 }
-void logE(const QString& message, std::source_location where) {
+void logE(const QString& message, SourceLocation where) {
   write(LogLevel::Error, message, std::nullopt, where);
 }
-void logE(const QString& message, const QString& error, std::source_location where) {
+void logE(const QString& message, const QString& error, SourceLocation where) {
   write(LogLevel::Error, message, error, where);
 }
-void logE(const QString& message, const std::exception& error, std::source_location where) {
+void logE(const QString& message, const std::exception& error, SourceLocation where) {
   write(LogLevel::Error, message, errorText(error), where);
 }
 

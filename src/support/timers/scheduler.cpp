@@ -60,6 +60,9 @@ void DelayAwaiter::await_suspend(std::coroutine_handle<> waiter) {
   timer_ = scheduler().singleShot(delay_, [waiter] { waiter.resume(); });
 }
 
-QCoro::Task<> delay(milliseconds duration) { co_await DelayAwaiter(duration); }
+QCoro::Task<> delay(milliseconds duration) {
+  DelayAwaiter awaiter(duration);
+  co_await std::move(awaiter);
+}
 
 }  // namespace gs

@@ -68,7 +68,9 @@ QCoro::Task<T> withTimeout(QCoro::Task<T> task, milliseconds limit, QString mess
     race->finish();
   });
   [[maybe_unused]] auto feeding = detail::feedRace<T>(std::move(task), race);
-  co_return co_await detail::RaceAwaiter<T>{race};
+  // A named awaiter: GCC 12 destroys braced temporaries inside co_await twice.
+  detail::RaceAwaiter<T> awaiter{race};
+  co_return co_await std::move(awaiter);
 }
 
 }  // namespace gs

@@ -38,7 +38,8 @@ QCoro::Task<QVariant> ToolsNavigator::push(QWidget* /*context*/, QWidget* screen
   // A page destroyed by someone else ends its push without a result.
   connect(screen, &QObject::destroyed, this, [outcome] { outcome->complete({}); });
   pages_.push_back({screen, outcome});
-  co_return co_await OutcomeAwaiter{outcome};
+  OutcomeAwaiter awaiter{outcome};  // named: GCC 12 destroys braced co_await temporaries twice
+  co_return co_await std::move(awaiter);
 }
 
 void ToolsNavigator::Outcome::complete(const QVariant& value) {

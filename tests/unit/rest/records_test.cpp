@@ -1,3 +1,4 @@
+#include "app/boot/app.h"
 #include "app/models/auth_data.h"
 #include "app/models/payload_root.h"
 #include "app/services/service_payloads.h"
@@ -89,12 +90,12 @@ TEST(StartPayloadArguments, JoinedBySpacesAndParsedOrRejected) {
   auto logs = test::recordLogs();
   const QString text = QString::fromStdString(test::FakeBackend::samplePayloadData().dump());
   // The shell split the object at its blanks: joining restores it.
-  const auto parsed = ServicePayloads::tryParsePayloadData(text.split(' '));
+  const auto parsed = App::tryParsePayloadData(text.split(' '));
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->toJson(), test::FakeBackend::samplePayloadData());
   EXPECT_EQ(logs->linesContaining("step2 payload ").size(), 1);
 
-  EXPECT_FALSE(ServicePayloads::tryParsePayloadData({}));
+  EXPECT_FALSE(App::tryParsePayloadData({}));
   EXPECT_EQ(logs->linesContaining("Args is empty skip").size(), 1);
 
   Json noInfo = test::FakeBackend::samplePayloadData();
@@ -102,7 +103,7 @@ TEST(StartPayloadArguments, JoinedBySpacesAndParsedOrRejected) {
   for (const QStringList& args :
        {QStringList{QString::fromStdString(noInfo.dump())}, QStringList{"[1,2]"},
         QStringList{"{\"connection\":"}, QStringList{"--flag"}}) {
-    EXPECT_FALSE(ServicePayloads::tryParsePayloadData(args)) << args.join(' ').toStdString();
+    EXPECT_FALSE(App::tryParsePayloadData(args)) << args.join(' ').toStdString();
   }
   EXPECT_EQ(logs->linesContaining("Error parse args").size(), 4);
 }

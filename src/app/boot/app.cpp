@@ -1,0 +1,226 @@
+#include "app/boot/app.h"
+
+#include "app/boot/boot_logger.h"
+#include "app/di/setup_di.h"
+#include "support/rest/http_types.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "core/services/service_drovik_build_config.h"
+#include "core/services/service_drovik_debug.h"
+#include "core/translate/translate.h"
+#include "app/services/service_device.h"
+#include "app/shell/shell_window.h"
+#include "app/tools/storage_recovery.h"
+#include "support/app/app_support.h"
+#include "support/app/uncaught_errors.h"
+#include "support/crash/crash_client.h"
+#include "support/settings/settings.h"
+#include "support/logger/log.h"
+#include "support/registry/registry.h"
+#include "support/tools/tools_device.h"
+#include "support/tools/tools_navigator.h"
+#include "support/tools/tools_progress_indicator.h"
+#include "support/wrappers/wrapper_package_info.h"
+
+#include <QApplication>
+
+namespace gs {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Body = std::function<QCoro::Task<>()>;
+
+std::optional<PayloadData>& payloadSlot() {
+  static std::optional<PayloadData> payload;
+  return payload;
+}
+
+// Dart-like list text: "[a, b]".
+QString listText(const QStringList& args) { return '[' + args.join(QStringLiteral(", ")) + ']'; }
+
+// A step whose work is synchronous.
+Body sync(std::function<void()> work) {
+  return [work = std::move(work)]() -> QCoro::Task<> {
+    work();
+    co_return;
+  };
+}
+
+// The step exists in the sequence but its service has no start-up work yet.
+Body noWork() { return sync([] {}); }
+
+struct Step {
+  QString name;
+  Body body;
+  std::optional<milliseconds> timeout;
+  bool continueOnError;
+};
+
+Step fatal(QString name, Body body, std::optional<milliseconds> timeout = {}) {
+  return {std::move(name), std::move(body), timeout, false};
+}
+
+Step tolerant(QString name, Body body, std::optional<milliseconds> timeout = {}) {
+  return {std::move(name), std::move(body), timeout, true};
+}
+
+// Steps are awaited one by one from a named list: GCC 12 destroys temporaries that stand
+// inside a co_await expression twice, so none may be built there.
+QCoro::Task<> run(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    co_await BootLogger::instance().step(step.name, step.body, step.timeout, step.continueOnError);
+  }
+}
+
+void installErrorHandlers() {
+  setUncaughtHandler([](UncaughtSource source, std::exception_ptr error) {
+    const QString text = errorText(error);
+    logE(QStringLiteral("Unhandled error: ") + text + '\n');
+    const QString hook = source == UncaughtSource::EventHandler ? QStringLiteral("QApplication::notify")
+                                                                : QStringLiteral("PlatformError");
+    BootLogger::instance().log(hook + ": " + text + '\n');
+  });
+}
+
+void ensureWidgetApplication() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    throw StateError(QStringLiteral("no widget application"));
+  }
+}
+
+void applyDeviceFlags() {
+  auto device = locate<ToolsDevice>();
+  device->lockScreenLandscape();
+  device->setStatusBarDark();
+}
+
+void applyDebugFlags() {
+  auto debug = locate<ServiceDrovikDebug>();
+  debug->setDebugEnabled(true);
+  debug->setUseInstallationSource();
+}
+
+void applyStartPayload() {
+  locate<ServicePayloads>()->setData(RootPayload{1, *App::startPayload()});
+}
+
+QCoro::Task<> resolveDeviceName() { co_await locate<ServiceDevice>()->getDeviceName(); }
+
+QString releaseLabel() {
+  auto info = locate<WrapperPackageInfo>();
+  return App::versionLabel(info->getVersion(), info->getBuildNumber());
+}
+
+void logVersion() {
+  const QString label = releaseLabel();
+  logI(QStringLiteral("Версия приложения: ") + label);
+  BootLogger::instance().log(QStringLiteral("version=") + label);
+}
+
+}  // namespace
+
+QString App::versionLabel(const QString& version, const QString& buildNumber) {
+  const QString build = buildNumber.trimmed();
+  return build.isEmpty() ? version : version + '.' + build;
+}
+
+const std::optional<PayloadData>& App::startPayload() { return payloadSlot(); }
+
+std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
+  logI(QStringLiteral("tryParsePayloadData in args ") + listText(args));
+  if (args.isEmpty()) {
+    logI(QStringLiteral("Args is empty skip"));
+    return std::nullopt;
+  }
+  try {
+    const Json json = parseJsonDocument(args.join(' ').toUtf8());
+    if (!json.is_object()) throw FormatError(QStringLiteral("The arguments are not a JSON object"));
+    logI(QStringLiteral("step1 json ") + jsonText(json));
+    PayloadData payload = PayloadData::fromJson(json);
+    logI(QStringLiteral("step2 payload ") + jsonText(json));
+    return payload;
+  } catch (const std::exception& error) {
+    logE(QStringLiteral("Error parse args"), error);
+    return std::nullopt;
+  }
+}
+
+QCoro::Task<> App::init(std::shared_ptr<Config> product) {
+  AppSupport::setMessageBarColor(QColor(143, 192, 86));
+  const std::vector<Step> steps{
+      fatal("register_config", sync([product] { Registry::instance().registerInstance<Config>(product); })),
+      fatal("widgets_binding", sync(ensureWidgetApplication)),
+      fatal("setupDI", setupDI, 15s),
+      tolerant("package_info", [] { return locate<WrapperPackageInfo>()->init(); }, 15s),
+      fatal("error_handlers", sync(installErrorHandlers)),
+      tolerant("device_ui_flags", sync(applyDeviceFlags)),
+      tolerant("app_support_init", initAppSupportWithPrefsRecovery, 15s),
+      tolerant("log_version", sync(logVersion)),
+      tolerant("fullscreen_ensure_initialized", sync([] { ShellWindow::instance(); }), 15s),
+      tolerant("fullscreen_set_true", sync([] { ShellWindow::instance().showFullScreen(); }), 5s),
+      tolerant("progress_dialog_provider", noWork()),
+      tolerant("translate_init", sync([] { locate<Translate>()->init(); }), 15s),
+      tolerant("build_config_init", [] { return locate<ServiceDrovikBuildConfig>()->init(); }, 15s),
+      tolerant("assets_init", [] { return locate<ServiceAssets>()->init(); }, 30s),
+      tolerant("figma_init", noWork()),
+      tolerant("auth_init", sync([] { locate<ServiceAuth>()->init(); })),
+      tolerant("device_init", sync([] { locate<ServiceDevice>()->init(); })),
+      tolerant("device_get_name", resolveDeviceName, 15s),
+      tolerant("payloads_init", sync([] { locate<ServicePayloads>()->init(); })),
+      tolerant("terminals_init", sync([] { locate<ServiceTerminals>()->init(); })),
+      tolerant("app_context_init", sync([] { locate<ServiceAppContext>(); })),
+      tolerant("connection_health_init", noWork()),
+      tolerant("debug_flags", sync(applyDebugFlags)),
+      tolerant("cache_manager", noWork()),
+  };
+  co_await run(steps);
+  BootLogger::instance().log(QStringLiteral("App.init COMPLETE"));
+}
+
+QCoro::Task<> App::startUi(const WidgetFactory& root) {
+  auto navigator = locate<ToolsNavigator>();
+  QWidget* home = root();
+  navigator->setHost(home);
+  ShellWindow::instance().setContent(locate<ToolsProgressIndicator>()->build(home));
+  co_return;
+}
+
+QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, WidgetFactory root) {
+  auto& boot = BootLogger::instance();
+  boot.start();
+  boot.log(QStringLiteral("App.start BEGIN args=%1 debug=%2 test=%3")
+               .arg(listText(args), product->isDebug() ? "true" : "false",
+                    product->isTest() ? "true" : "false"));
+  auto hangHints = boot.startHangHints();
+  bool appRunnerCalled = false;
+  const std::vector<Step> beforeUi{
+      fatal("init", [product] { return init(product); }),
+      fatal("parse_payload", sync([args] { payloadSlot() = tryParsePayloadData(args); })),
+  };
+  const std::vector<Step> applyPayload{fatal("apply_start_payload", sync(applyStartPayload))};
+  const std::vector<Step> runApp{tolerant("crash_reporter_init_and_runApp", [&]() -> QCoro::Task<> {
+    CrashClient::init(Settings::instance().crashReporterDsn(), releaseLabel());
+    appRunnerCalled = true;
+    boot.log(QStringLiteral("appRunner: starting the UI"));
+    co_await startUi(root);
+  }, 30s)};
+  const std::vector<Step> fallback{tolerant("runApp_fallback_after_crash_reporter_fail",
+                                            [&] { return startUi(root); })};
+  try {
+    co_await run(beforeUi);
+    if (payloadSlot()) co_await run(applyPayload);
+    co_await run(runApp);
+    if (!appRunnerCalled) co_await run(fallback);
+  } catch (const std::exception& error) {
+    boot.log(QStringLiteral("App.start FATAL error=") + errorText(error));
+    boot.log(QStringLiteral("App.start FATAL stack=\n") + readableTypeName(typeid(error)));
+    throw;
+  }
+  boot.log(QStringLiteral("App.start COMPLETE"));
+}
+
+}  // namespace gs

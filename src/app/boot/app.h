@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/configs/config.h"
+#include "app/models/payload_data.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace gs {
+
+// The start-up sequence: named, timed boot steps, then the UI.
+class App {
+ public:
+  using WidgetFactory = std::function<QWidget*()>;
+
+  // Runs the boot steps and starts the UI with `root` as the window content. Fails (after the
+  // two FATAL lines) when a fatal step fails; the UI is then not started.
+  static QCoro::Task<> start(std::shared_ptr<Config> product, QStringList args, WidgetFactory root);
+  static QCoro::Task<> init(std::shared_ptr<Config> product);
+  // The start payload object from the command line: the arguments joined by one space.
+  static std::optional<PayloadData> tryParsePayloadData(const QStringList& args);
+
+  // "1.0.0.42", or the version alone without a build number.
+  static QString versionLabel(const QString& version, const QString& buildNumber);
+  // The command-line payload set by the step "parse_payload".
+  static const std::optional<PayloadData>& startPayload();
+
+ private:
+  static QCoro::Task<> startUi(const WidgetFactory& root);
+};
+
+}  // namespace gs

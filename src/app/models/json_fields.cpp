@@ -1,0 +1,183 @@
+#include "app/models/json_fields.h"
+
+#include <cmath>
+#include <limits>
+
+namespace gs::JsonFields {
+
+namespace {
+
+ContextDecodeError wrongType(const Json& value, const char* expected) {
+  return ContextDecodeError(
+      QStringLiteral("expected %1, got %2")
+          .arg(QLatin1StringView(expected), QLatin1StringView(value.type_name())));
+}
+
+ContextDecodeError outOfRange() {
+  return ContextDecodeError(QStringLiteral("number out of range"));
+}
+
+QString asText(const Json& value) {
+  if (!value.is_string()) throw wrongType(value, "a string");
+  const auto& text = value.get_ref<const std::string&>();
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool asBoolean(const Json& value) {
+  if (!value.is_boolean()) throw wrongType(value, "a boolean");
+  return value.get<bool>();
+}
+
+double finiteReal(const Json& value) {
+  const double real = value.get<double>();
+  if (!std::isfinite(real)) throw outOfRange();
+  return real;
+}
+
+double asReal(const Json& value) {
+  if (!value.is_number()) throw wrongType(value, "a number");
+  return finiteReal(value);
+}
+
+std::int64_t asInteger(const Json& value) {
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  switch (value.type()) {
+    case Json::value_t::number_integer:
+      return value.get<std::int64_t>();
+    case Json::value_t::number_unsigned: {
+      const auto unsignedValue = value.get<std::uint64_t>();
+      if (unsignedValue > static_cast<std::uint64_t>(kMax)) throw outOfRange();
+      return static_cast<std::int64_t>(unsignedValue);
+    }
+    case Json::value_t::number_float: {
+      const double truncated = std::trunc(finiteReal(value));
+      if (truncated < -kLimit || truncated >= kLimit) throw outOfRange();
+      return static_cast<std::int64_t>(truncated);
+    }
+    default:
+      throw wrongType(value, "a number");
+  }
+}
+
+Decimal decimalOfText(const std::string& text) {
+  try {
+    return Decimal::parse(text);
+  } catch (const FormatError& error) {
+    throw ContextDecodeError(error.message());
+  }
+}
+
+Decimal asDecimal(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::number_integer:
+      return Decimal(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return Decimal::fromMantissa(Decimal::Mantissa(value.get<std::uint64_t>()), 0);
+    case Json::value_t::number_float:
+      return Decimal::fromDouble(finiteReal(value));
+    case Json::value_t::string:
+      return decimalOfText(value.get_ref<const std::string&>());
+    default:
+      throw wrongType(value, "a number or a decimal string");
+  }
+}
+
+// The converted value under `key`, or none when it is absent or null.
+template <class T, class Convert>
+std::optional<T> optionalAt(const Json& object, const char* key, Convert convert) {
+  const Json* value = find(object, key);
+  if (!value) return std::nullopt;
+  try {
+    return convert(*value);
+  } catch (const ContextDecodeError& error) {
+    throw error.within(QString::fromLatin1(key));
+  }
+}
+
+}  // namespace
+
+void requireObject(const Json& value) {
+  if (!value.is_object()) throw wrongType(value, "an object");
+}
+
+const Json* find(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+QString text(const Json& object, const char* key) {
+  return textOrNull(object, key).value_or(QString());
+}
+
+std::optional<QString> textOrNull(const Json& object, const char* key) {
+  return optionalAt<QString>(object, key, asText);
+}
+
+bool boolean(const Json& object, const char* key) {
+  return booleanOrNull(object, key).value_or(false);
+}
+
+std::optional<bool> booleanOrNull(const Json& object, const char* key) {
+  return optionalAt<bool>(object, key, asBoolean);
+}
+
+std::int64_t integer(const Json& object, const char* key) {
+  return integerOrNull(object, key).value_or(0);
+}
+
+std::optional<std::int64_t> integerOrNull(const Json& object, const char* key) {
+  return optionalAt<std::int64_t>(object, key, asInteger);
+}
+
+double real(const Json& object, const char* key) {
+  return optionalAt<double>(object, key, asReal).value_or(0.0);
+}
+
+Decimal decimal(const Json& object, const char* key) {
+  return optionalAt<Decimal>(object, key, asDecimal).value_or(Decimal());
+}
+
+const Json& array(const Json& object, const char* key) {
+  static const Json empty = Json::array();
+  const Json* value = find(object, key);
+  if (!value) return empty;
+  if (!value->is_array()) throw wrongType(*value, "an array").within(QString::fromLatin1(key));
+  return *value;
+}
+
+ContextDecodeError elementError(const ContextDecodeError& error, std::size_t index,
+                                const char* key) {
+  return error.within(QStringLiteral("[%1]").arg(index)).within(QString::fromLatin1(key));
+}
+
+QStringList textList(const Json& object, const char* key) {
+  const Json& values = array(object, key);
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    try {
+      texts.append(asText(values[i]));
+    } catch (const ContextDecodeError& error) {
+      throw elementError(error, i, key);
+    }
+  }
+  return texts;
+}
+
+Json toJson(const QString& text) { return text.toStdString(); }
+
+void putIfPresent(Json& object, const char* key, const std::optional<QString>& text) {
+  if (text) object[key] = toJson(*text);
+}
+
+Json toJson(const Decimal& value) { return value.toStdString(); }
+
+Json toJson(const QStringList& texts) {
+  Json array = Json::array();
+  for (const QString& text : texts) array.push_back(text.toStdString());
+  return array;
+}
+
+}  // namespace gs::JsonFields

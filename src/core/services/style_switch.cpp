@@ -1,0 +1,49 @@
+#include "core/services/style_switch.h"
+
+#include "core/services/service_drovik_design.h"
+#include "core/ui/display_scale.h"
+#include "support/registry/registry.h"
+
+namespace gs {
+
+namespace {
+constexpr double kSizeWithoutStyleSize = 28;
+}
+
+const DesignConfig& currentDesignConfig() { return locate<ServiceDrovikDesign>()->designConfig(); }
+
+TextStyle scaledTextStyle(const TextStyle& style) {
+  return style.withSize(f(style.size.value_or(kSizeWithoutStyleSize)));
+}
+
+bool isBasic() { return currentDesignConfig().isBasic(); }
+
+bool isModern() { return currentDesignConfig().isModern(); }
+
+bool switchSelectsBasic() {
+  const DesignConfig& config = currentDesignConfig();
+  return !config.isClassic() && !config.isModern();
+}
+
+double dividerSize() {
+  return configSwitch([](const DesignConfigBasic&) { return 1.0; },
+                      [](const DesignConfigClassic&) { return 1.5; },
+                      [](const DesignConfigModern&) { return 2.0; });
+}
+
+ColorTheme getColorTheme() {
+  if (const auto theme = currentDesignConfig().colorTheme()) return *theme;
+  return configSwitch([](const DesignConfigBasic&) { return ColorTheme::light; },
+                      [](const DesignConfigClassic&) { return ColorTheme::dark; },
+                      [](const DesignConfigModern&) { return ColorTheme::light; });
+}
+
+bool isDark() { return getColorTheme() == ColorTheme::dark; }
+
+bool isLight() { return getColorTheme() == ColorTheme::light; }
+
+QString toUpperCaseIfDefault(const QString& text) {
+  return currentDesignConfig().isDefaultUpperCase() ? text.toUpper() : text;
+}
+
+}  // namespace gs

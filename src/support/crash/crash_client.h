@@ -1,0 +1,57 @@
+#pragma once
+
+#include "support/crash/crash_reporter.h"
+
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace gs {
+
+// The address parts of a crash-service DSN: "https://<public key>@<host>/<project>".
+struct CrashDsn {
+  QString publicKey;
+  QUrl envelopeUrl;
+
+  static std::optional<CrashDsn> parse(const QString& text);
+};
+
+// Sends events to the crash service as HTTP envelopes, fire and forget.
+class CrashClient : public CrashReporter {
+ public:
+  static constexpr std::size_t kMaxBreadcrumbs = 100;
+
+  CrashClient(CrashDsn dsn, QString release);
+
+  // Reads the DSN setting and, when it is valid, registers a client as the CrashReporter, sends
+  // the report a fatal signal left behind, and arms the fatal-signal handler. False when off.
+  static bool init(const QString& dsn, const QString& release);
+
+  bool isEnabled() const override { return true; }
+  void captureException(const QString& type, const QString& message,
+                        const QString& stackTrace = {}) override;
+  void captureFailedRequest(const FailedRequestEvent& event) override;
+  void addBreadcrumb(const QString& category, const QString& message) override;
+
+  // Where a fatal signal leaves its report for the next start.
+  static QString pendingReportPath();
+
+ private:
+  Json baseEvent() const;
+  void send(Json event);
+  void sendPendingReport();
+
+  CrashDsn dsn_;
+  QString release_;
+  QNetworkAccessManager network_;
+  std::deque<Json> breadcrumbs_;
+};
+
+// Writes a small report file on SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL, then lets the
+// signal end the process as it would have.
+void installFatalSignalHandler(const QString& reportPath);
+
+}  // namespace gs

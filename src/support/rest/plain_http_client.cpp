@@ -1,0 +1,47 @@
+#include "support/rest/plain_http_client.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <memory>
+
+namespace gs {
+
+namespace {
+
+// A reply may be the sender of the signal that resumed the request; deleting it later keeps
+// the end of the request from pulling it away under that emission.
+struct DeleteLater {
+  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+}  // namespace
+
+QCoro::Task<PlainHttpResponse> PlainHttpClient::get(QUrl url, Headers headers) {
+  QNetworkRequest request(url);
+  for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+  std::unique_ptr<QNetworkReply, DeleteLater> reply(manager_.get(request));
+  bool timedOut = false;
+  auto limit = scheduler().singleShot(kTimeout, [&timedOut, raw = reply.get()] {
+    timedOut = true;
+    raw->abort();
+  });
+  co_await reply.get();
+  limit.reset();
+  const QString target = url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+  if (timedOut) {
+    throw TimeoutError(
+        QStringLiteral("GET %1: no response within %2 ms").arg(target).arg(kTimeout.count()),
+        kTimeout);
+  }
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!status.isValid()) {
+    throw NetworkError(QStringLiteral("GET %1: %2").arg(target, reply->errorString()));
+  }
+  co_return PlainHttpResponse{
+      status.toInt(), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+      reply->readAll()};
+}
+
+}  // namespace gs

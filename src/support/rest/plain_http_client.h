@@ -1,0 +1,43 @@
+#pragma once
+
+#include "support/errors.h"
+#include "support/timers/scheduler.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include <utility>
+#include <vector>
+
+namespace gs {
+
+// A request that got no HTTP response (connection, TLS or protocol failure).
+class NetworkError : public AppError {
+  using AppError::AppError;
+};
+
+struct PlainHttpResponse {
+  int status = 0;
+  QString reasonPhrase;
+  QByteArray body;
+
+  bool isSuccess() const { return status >= 200 && status < 300; }
+};
+
+// A bare HTTP client: no interceptors, no token, only the headers given. Every response with
+// an HTTP status is returned, whatever the status; the caller judges it.
+class PlainHttpClient {
+ public:
+  using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
+  static constexpr milliseconds kTimeout{30000};
+
+  // NetworkError without a response; TimeoutError after kTimeout (the request is aborted).
+  QCoro::Task<PlainHttpResponse> get(QUrl url, Headers headers = {});
+
+ private:
+  QNetworkAccessManager manager_;
+};
+
+}  // namespace gs
