@@ -1,6 +1,7 @@
 // Start payload: the command line (arguments split at line breaks) and the payloads service's
 // answer (the whole input as one document).
-#include "app/services/service_payloads.h"
+#include "app/boot/app.h"
+#include "app/models/payload_root.h"
 #include "support/logger/logger.h"
 #include "support/registry/registry.h"
 #include "support/rest/http_types.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quietLogs;
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  gs::ServicePayloads::tryParsePayloadData(text.split('\n', Qt::SkipEmptyParts));
+  gs::App::tryParsePayloadData(text.split('\n', Qt::SkipEmptyParts));
   try {
     gs::RootPayload::fromJson(gs::parseJsonDocument(text.toUtf8()));
   } catch (const gs::FormatError&) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/api/request_texts.h"
+#include "core/translate/app_translates.h"
 #include "support/rest/request_base.h"
 
 namespace gs {
@@ -28,10 +28,11 @@ class Request : public RequestBase<T> {
   using typename RequestBase<T>::Details;
 
   explicit Request(QCoro::Task<T> call, RequestOptions options = {})
-      : RequestBase<T>(std::move(call), RequestExceptionMapper(RequestTexts::errorUnknown())),
+      : RequestBase<T>(std::move(call),
+                       RequestExceptionMapper(toString(AppTranslates::errorUnknown))),
         options_(options),
-        connectionErrorText_(RequestTexts::errorConnection()),
-        unknownErrorText_(RequestTexts::errorUnknown()) {
+        connectionErrorText_(toString(AppTranslates::errorConnection)),
+        unknownErrorText_(toString(AppTranslates::errorUnknown)) {
     if (options.isShowDefaultErrors) registerDefaultReactions();
   }
 
@@ -49,7 +50,7 @@ class Request : public RequestBase<T> {
     if (options_.isAutoCatchTokenError && error.response()->statusCode == 401 &&
         request_support::isTokenHeld()) {
       this->hideProgress();
-      this->displayError(RequestTexts::authErrorTitle());
+      this->displayError(toString(AppTranslates::authErrorTitle));
       request_support::clearApp();
     }
     return RequestBase<T>::apiFailure(error);
