@@ -3,6 +3,7 @@
 // rounding); its text lookups and font discovery never fail on a parsed record.
 #include "core/models/build_config.h"
 #include "core/tools/fonts_loader.h"
+#include "support/errors.h"
 
 #include <cstddef>
 #include <cstdint>

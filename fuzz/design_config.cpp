@@ -1,6 +1,7 @@
 // Design configuration JSON: parsing either fails with a format error or gives a record whose
 // written form reads back to itself.
 #include "core/models/design_config.h"
+#include "support/errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "support/events/tools_event_bus.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gs {
 

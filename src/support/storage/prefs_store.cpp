@@ -63,14 +63,15 @@ void PrefsStore::remove(const QString& key) {
 
 void PrefsStore::save() const {
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) {
+  for (const auto& entry : values_) {
+    auto& slot = json[entry.first.toStdString()];
+    std::visit([&slot](const auto& v) {
       if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>) {
-        json[key.toStdString()] = v.toStdString();
+        slot = v.toStdString();
       } else {
-        json[key.toStdString()] = v;
+        slot = v;
       }
-    }, value);
+    }, entry.second);
   }
   QDir().mkpath(QFileInfo(path_).path());
   QSaveFile file(path_);
