@@ -6,6 +6,8 @@
 #include "core/tools/secret_mask.h"
 #include "core/translate/app_translates.h"
 #include "design_test_support.h"
+#include "support/logger/limited_file_output.h"
+#include "support/logger/logger_setup.h"
 #include "support/registry/registry.h"
 #include "support/settings/settings.h"
 #include "test_env.h"
@@ -119,6 +121,11 @@ TEST_F(BuildConfigService, DebugAccessComesFromTheSettings) {
   ASSERT_EQ(fallback.localizations().size(), 1u);
   EXPECT_EQ(fallback.localizations()[0].serverUrl(), "https://dev.example.invalid");
   EXPECT_EQ(fallback.localizations()[0].brands().size(), 1u);
+
+  ServiceDrovikBuildConfig service;
+  EXPECT_FALSE(service.designImageBase()) << "only while the backend configuration is in force";
+  service.setBackendConfigActive(true);
+  EXPECT_EQ(service.designImageBase(), "https://cfg.example.invalid");
 }
 
 TEST(LinkTools, MakesDesignPathsAbsolute) {
@@ -178,6 +185,17 @@ TEST_F(DrovikDebug, SlowRequestRuleNeedsSwitchFragmentAndWholeMilliseconds) {
   debug->setSlowRequests(false);
   EXPECT_EQ(debug->slowRequestsMs(), 0);
   EXPECT_EQ(debug->getSlowRequestsMs(), "200") << "stored as typed";
+}
+
+TEST_F(DrovikDebug, LogFileSwitchIsStoredAndApplied) {
+  registerLogger(false);
+  auto debug = locate<ServiceDrovikDebug>();
+  test::runTask(debug->switchSavedLogsInFile());
+  EXPECT_TRUE(debug->isSavedLogsInFile());
+  EXPECT_TRUE(Registry::instance().isRegistered<LimitedFileOutput>());
+  test::runTask(debug->switchSavedLogsInFile());
+  EXPECT_FALSE(debug->isSavedLogsInFile());
+  EXPECT_FALSE(Registry::instance().isRegistered<LimitedFileOutput>());
 }
 
 TEST_F(DrovikDebug, DebugModeNeedsTheInstallationSourceSwitchOff) {
