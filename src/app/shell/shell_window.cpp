@@ -1,5 +1,8 @@
 #include "app/shell/shell_window.h"
 
+#include "app/services/service_display_scale.h"
+#include "support/registry/registry.h"
+
 namespace gs {
 
 namespace {
@@ -30,6 +33,10 @@ void ShellWindow::setContent(QWidget* content) {
 }
 
 void ShellWindow::resizeEvent(QResizeEvent*) {
+  // Design units follow the window, so the scale is renewed before the content lays out again.
+  if (Registry::instance().isRegistered<ServiceDisplayScale>()) {
+    locate<ServiceDisplayScale>()->init(this);
+  }
   if (content_) content_->setGeometry(rect());
 }
 
