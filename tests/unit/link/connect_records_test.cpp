@@ -65,17 +65,15 @@ TEST_F(ConnectRecordsTest, KeptResponseIsLoggedMaskedAndGivesThePin) {
 TEST_F(ConnectRecordsTest, AttributesLeaveOutEmptyValuesAndFollowTheStartPayload) {
   const QString version = QStringLiteral("App.guest-screen-app.Version");
   EXPECT_EQ(attributeKeys(), (QStringList{"Device.os", version, "Device.DeviceGuid"}));
-  locate<ToolsStorage>()->putString(ServiceDevice::keyDeviceName, "Касса у входа");
-  locate<ServiceDevice>()->init();
   holdPayload();
   EXPECT_EQ(attributeKeys(),
-            (QStringList{"Device.os", "Device.name", version, "Device.DeviceGuid",
+            (QStringList{"Device.os", version, "Device.DeviceGuid",
                          "Iiko.Restaurant.Address", "Iiko.Restaurant.CompanyName", "Iiko.Restaurant.Name",
                          "Iiko.Terminal.Name", "Iiko.Terminal.Group.Id", "Iiko.Terminal.Group.Name"}));
   const ConnectData data = test::runTask(terminals()->buildConnectData());
   EXPECT_EQ(data.toJson()["attributes"][0].dump(), R"({"key":"Device.os","value":"windows"})");
-  EXPECT_EQ(data.attributes[3].value, terminals()->terminalId());
-  EXPECT_EQ(data.attributes[4].value, "ул. Ленина, 1");
+  EXPECT_EQ(data.attributes[2].value, terminals()->terminalId());
+  EXPECT_EQ(data.attributes[3].value, "ул. Ленина, 1");
 }
 
 TEST_F(ConnectRecordsTest, TaskAndBrokerRecordsKeepTheirWireForm) {

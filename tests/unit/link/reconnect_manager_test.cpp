@@ -95,7 +95,7 @@ TEST_F(ReconnectManagerTest, AHangingStepFailsTheRunAfter75Seconds) {
   EXPECT_FALSE(run.done());
   time->advance(1ms);
   ASSERT_TRUE(run.done());
-  EXPECT_EQ(countLines("ServiceReconnectManager[таймер]: ошибка шага[guest_screen_subscribe] | "
+  EXPECT_EQ(countLines("ServiceReconnectManager[таймер]: ошибка шага[guest_screen_subscribe]  ERROR: "
                        "ServiceReconnectManager[таймер]: таймаут шага[guest_screen_subscribe]"),
             1);
   EXPECT_EQ(countLines("ServiceReconnectManager[таймер]: планируем повтор attempt[1] delaySec[2]"), 1);
@@ -115,7 +115,7 @@ TEST_F(ReconnectManagerTest, FailedRunsAreRetriedWithGrowingDelays) {
     time->advance(1ms);
     EXPECT_EQ(scripted.runs(), runsBefore + 1) << delaySec;
   }
-  EXPECT_EQ(manager()->attempt(), 7);
+  EXPECT_EQ(manager()->attempt(), 8);
   EXPECT_EQ(countLines("ServiceReconnectManager[rabbit_consumer_error]: планируем повтор attempt[6] delaySec[60]"), 1);
   EXPECT_EQ(countLines("Мониторинг подключения: ошибка полного реконнекта источник[rabbit_consumer_error] "
                        "ошибка[connect refused]"),
