@@ -203,7 +203,7 @@ TEST_F(BrokerTest, ClosedConnectionsMakeOneFullReconnectAndTheNextContextArrives
   test::runTask(locate<ServiceTerminals>()->sendSubscribe({.isShowDefaultErrors = false}));
   QElapsedTimer recovery;
   recovery.start();
-  ASSERT_TRUE(broker()->ctl({"close_all_connections", "gs fault injection"}));
+  ASSERT_TRUE(broker()->ctl({"close_all_connections", "-p", broker()->vhost, "gs fault injection"}));
   ASSERT_TRUE(test::runUntil([&] { return countLines("полный реконнект успешен") == 1; }, 90s));
   report("close_all_connections -> listening again", recovery);
   EXPECT_EQ(countLines("старт полного реконнекта"), 1);
