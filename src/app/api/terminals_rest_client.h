@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/models/connect_response.h"
+#include "app/models/task_records.h"
 #include "support/rest/rest_client_base.h"
+
+#include <optional>
 
 namespace gs {
 
@@ -8,6 +12,16 @@ namespace gs {
 class TerminalsRestClient : public RestClientBase {
  public:
   TerminalsRestClient();
+
+  QCoro::Task<ConnectResponse> sendConnect(const QString& componentKey, const ConnectData& body,
+                                           const QString& terminalId) const;
+  // `wait` is sent as a query parameter unless none.
+  QCoro::Task<TaskResponse> sendTask(const QString& componentName, const TaskData& body,
+                                     const QString& terminalId, std::optional<bool> wait) const;
+  QCoro::Task<TaskResponse> getTask(const QString& id) const;
+
+ private:
+  static QString componentPath(const QString& terminalId, const QString& component);
 };
 
 }  // namespace gs

@@ -6,6 +6,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_connection_health.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "core/services/service_drovik_build_config.h"
@@ -173,7 +174,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> product) {
       tolerant("payloads_init", sync([] { locate<ServicePayloads>()->init(); })),
       tolerant("terminals_init", sync([] { locate<ServiceTerminals>()->init(); })),
       tolerant("app_context_init", sync([] { locate<ServiceAppContext>(); })),
-      tolerant("connection_health_init", noWork()),
+      tolerant("connection_health_init", sync([] { locate<ServiceConnectionHealth>()->init(); })),
       tolerant("debug_flags", sync(applyDebugFlags)),
       tolerant("cache_manager", noWork()),
   };

@@ -1,13 +1,17 @@
 #include "app/di/setup_di.h"
 
+#include "app/amqp/amqp_service.h"
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_connection_health.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "core/services/service_drovik_base_url.h"
 #include "core/services/service_drovik_build_config.h"
@@ -38,6 +42,10 @@ QCoro::Task<> setupDI() {
   registry.registerLazySingleton<ServiceAuth>();
   registry.registerLazySingleton<ServicePayloads>();
   registry.registerLazySingleton<ServiceTerminals>();
+  registry.registerLazySingleton<ServiceConnectionHealth>();
+  registry.registerLazySingleton<ServiceReconnectManager>();
+  registry.registerLazySingleton<AmqpService>();
+  registry.registerLazySingleton<ServiceRabbit>();
   registerOrderContextServices();
   registry.registerLazySingleton<ServiceDevice>();
   registry.registerLazySingleton<AuthRestClient>();

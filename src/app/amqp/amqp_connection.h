@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/amqp/amqp_types.h"
+
+#include <QByteArray>
+
+#include <chrono>
+
+struct amqp_connection_state_t_;
+
+namespace gs {
+
+// One rabbitmq-c connection with its one channel. Used only on the AMQP worker thread; every
+// failure is an AmqpError of the matching kind.
+class AmqpConnection {
+ public:
+  enum class Event { none, delivery, consumerCancelled };
+
+  explicit AmqpConnection(quint64 session) : session_(session) {}
+  ~AmqpConnection();
+  AmqpConnection(const AmqpConnection&) = delete;
+  AmqpConnection& operator=(const AmqpConnection&) = delete;
+
+  quint64 session() const { return session_; }
+  bool isConsuming() const { return consuming_; }
+  bool isOpen() const { return connectionOpen_; }
+
+  // Opens socket, AMQP connection and channel 1 (one attempt).
+  void open(const AmqpSettings& settings);
+  void declareQueue(const QString& queue, const AmqpQueueFlags& flags);
+  void consume(const QString& queue, const QString& consumerTag, const AmqpConsumeFlags& flags);
+  // Waits at most `limit` for the next delivery, answering heartbeats and broker methods.
+  Event next(std::chrono::milliseconds limit, QByteArray& body);
+  // Closes channel and connection with their handshakes; failures are ignored.
+  void closeOrderly();
+
+ private:
+  void destroy();
+  void requireChannel() const;
+  Event handleBrokerFrame();
+
+  quint64 session_;
+  amqp_connection_state_t_* state_ = nullptr;
+  bool connectionOpen_ = false;
+  bool channelOpen_ = false;
+  bool consuming_ = false;
+};
+
+}  // namespace gs

@@ -1,0 +1,343 @@
+#include "app/services/service_rabbit.h"
+
+#include "app/amqp/amqp_service.h"
+#include "app/configs/config.h"
+#include "app/models/date_time_text.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
+#include "core/tools/secret_mask.h"
+#include "support/crash/crash_reporter.h"
+#include "support/logger/log.h"
+#include "support/rest/http_types.h"
+#include "support/timers/clock.h"
+#include "support/timers/with_timeout.h"
+
+namespace gs {
+
+namespace {
+
+QString textOrNull(const std::optional<QString>& text) { return text.value_or(QStringLiteral("null")); }
+
+QString flagOrNull(const std::optional<bool>& flag) {
+  if (!flag) return QStringLiteral("null");
+  return *flag ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString componentKey() { return locate<Config>()->componentKey(); }
+
+std::shared_ptr<ServiceConnectionHealth> health() { return locate<ServiceConnectionHealth>(); }
+
+void reportToCrashReporter(const std::exception& error) {
+  auto& registry = Registry::instance();
+  if (!registry.isRegistered<CrashReporter>()) return;
+  registry.get<CrashReporter>()->captureException(readableTypeName(typeid(error)), errorText(error));
+}
+
+QCoro::Task<> connectAndComplete(std::shared_ptr<AmqpService> amqp, Completion done) {
+  try {
+    auto connecting = amqp->connect();
+    co_await std::move(connecting);
+  } catch (...) {
+    done.fail(std::current_exception());
+  }
+}
+
+}  // namespace
+
+QString ServiceRabbit::queueName() { return locate<ServiceTerminals>()->terminalId() + '-' + componentKey(); }
+
+AmqpSettings ServiceRabbit::settingsFor(const RabbitMQConfig& config) {
+  bool parsed = false;
+  const int port = config.port.toInt(&parsed, 10);
+  return AmqpSettings{.host = config.host,
+                      .port = parsed ? port : kDefaultPort,
+                      .vhost = config.vhost,
+                      .user = config.user,
+                      .password = config.password,
+                      .maxConnectionAttempts = 5,
+                      .reconnectWait = milliseconds(1500),
+                      .channelMax = 0,
+                      .frameMax = 4096,
+                      .heartbeatSeconds = 5,
+                      .maxMissedHeartbeats = 3,
+                      .connectionName = componentKey()};
+}
+
+QCoro::Task<> ServiceRabbit::startListen(RabbitMQConfig config) {
+  auto self = shared_from_this();
+  if (pendingStart_) {
+    logI(QStringLiteral("Rabbit startListen: ожидаем завершение предыдущего"));
+    auto previous = pendingStart_->wait();
+    co_await std::move(previous);
+    co_return;
+  }
+  Completion start;
+  pendingStart_ = start;
+  std::exception_ptr failure;
+  try {
+    auto starting = startListenImpl(std::move(config));
+    co_await std::move(starting);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  pendingStart_.reset();
+  if (failure) {
+    start.fail(failure);
+    std::rethrow_exception(failure);
+  }
+  start.succeed();
+}
+
+QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
+  logI(QStringLiteral("Rabbit startListen запрошен host[%1] port[%2] vhost[%3] user[%4]")
+           .arg(config.host, config.port, config.vhost, config.user));
+  ++listenGeneration_;
+  auto stopping = stopListen(true);
+  co_await std::move(stopping);
+  prevCreatedAt_.reset();
+
+  auto amqp = locate<AmqpService>();
+  amqp->create(settingsFor(config));
+  amqpStarted_ = true;
+
+  Completion done;
+  std::weak_ptr<ServiceRabbit> weak = weak_from_this();
+  amqp->setCallbacks(
+      [weak, done] {
+        if (auto self = weak.lock()) {
+          [[maybe_unused]] auto settling = self->completeAfterConnected(done);
+        }
+      },
+      [weak, done] {
+        if (auto self = weak.lock()) self->onDisconnected();
+        done.fail(std::make_exception_ptr(AppError(QStringLiteral("Отключено от AMQP сервера."))));
+      },
+      [weak, done](const AmqpError& error) {
+        if (auto self = weak.lock()) self->onError(error);
+        done.fail(std::make_exception_ptr(error));
+      });
+  [[maybe_unused]] auto connecting = connectAndComplete(amqp, done);
+  auto started = withTimeout(done.wait(), kStartLimit,
+                             QStringLiteral("Rabbit startListen: таймаут подключения к AMQP"));
+  co_await std::move(started);
+}
+
+QCoro::Task<> ServiceRabbit::completeAfterConnected(Completion done) {
+  auto self = shared_from_this();
+  auto settling = delay(kSettleAfterConnect);
+  co_await std::move(settling);
+  try {
+    auto setup = onConnected();
+    co_await std::move(setup);
+    done.succeed();
+  } catch (const std::exception& error) {
+    logE(QStringLiteral("Rabbit onConnected callback: ошибка"), error);
+    done.fail(std::current_exception());
+  }
+}
+
+QCoro::Task<> ServiceRabbit::onConnected() {
+  auto self = shared_from_this();
+  auto amqp = locate<AmqpService>();
+  logI(QStringLiteral("Подключено к AMQP серверу. client: ") + amqp->clientHash() +
+       QStringLiteral(", channel: ") + amqp->channelHash());
+  health()->markRabbitConnected();
+  isConnected_ = true;
+  const QString queue = queueName();
+  try {
+    auto declaring = amqp->declareQueue(
+        queue, {.passive = true, .durable = true, .exclusive = false, .autoDelete = true, .noWait = false});
+    co_await std::move(declaring);
+    logI(QStringLiteral("onQueue Channel ") + amqp->channelHash() + QStringLiteral(" name ") + queue);
+    const int generation = ++listenGeneration_;
+    std::weak_ptr<ServiceRabbit> weak = weak_from_this();
+    AmqpConsumer consumer{
+        .onMessage = [weak](const QByteArray& body) {
+          if (auto service = weak.lock()) service->onMessage(body);
+        },
+        .onDone = [weak, generation, queue] {
+          auto service = weak.lock();
+          if (!service || service->listenGeneration_ != generation) return;
+          logI(QStringLiteral("Rabbit consumer завершен queue[") + queue + ']');
+          health()->markRabbitDisconnected();
+          service->isConnected_ = false;
+          service->requestFullReconnect(QStringLiteral("rabbit_consumer_done"));
+        },
+        .onError = [weak, generation, queue](const QString& error) {
+          auto service = weak.lock();
+          if (!service || service->listenGeneration_ != generation) return;
+          logE(QStringLiteral("Ошибка потока Rabbit consumer queue[") + queue + ']', error);
+          health()->markRabbitError(error);
+          service->isConnected_ = false;
+          service->requestFullReconnect(QStringLiteral("rabbit_consumer_error"));
+        }};
+    auto consuming = amqp->consume(queue, queue, {.noAck = true}, std::move(consumer));
+    co_await std::move(consuming);
+    logI(QStringLiteral("onConsumer Channel ") + amqp->channelHash() + QStringLiteral(" queue ") + queue);
+  } catch (const std::exception& error) {
+    logE(QStringLiteral("Ошибка declare/consume очереди queue[") + queue + ']', error);
+    isConnected_ = false;
+    requestFullReconnect(QStringLiteral("rabbit_queue_setup_error"));
+    throw;
+  }
+}
+
+void ServiceRabbit::onDisconnected() {
+  auto amqp = locate<AmqpService>();
+  logI(QStringLiteral("Отключено от AMQP сервера. client: ") + amqp->clientHash() +
+       QStringLiteral(", channel: ") + amqp->channelHash());
+  health()->markRabbitDisconnected();
+  isConnected_ = false;
+}
+
+void ServiceRabbit::onError(const AmqpError& error) {
+  auto amqp = locate<AmqpService>();
+  logE(QStringLiteral("Потеря соединения Rabbit: ") + error.message() + QStringLiteral(" client: ") +
+       amqp->clientHash() + QStringLiteral(", channel: ") + amqp->channelHash());
+  health()->markRabbitError(error.message());
+  isConnected_ = false;
+}
+
+QCoro::Task<> ServiceRabbit::stopListen(bool suppressReconnect) {
+  auto self = shared_from_this();
+  logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]")
+           .arg(flagOrNull(isConnected_), flagOrNull(suppressReconnect)));
+  ++listenGeneration_;
+  if (amqpStarted_) {
+    try {
+      auto closing = locate<AmqpService>()->close();
+      co_await std::move(closing);
+    } catch (const std::exception& error) {
+      logE(QStringLiteral("Rabbit stopListen: ошибка закрытия AMQP"), error);
+    }
+    amqpStarted_ = false;
+  }
+  isConnected_ = false;
+  if (!suppressReconnect) health()->markRabbitDisconnected();
+}
+
+void ServiceRabbit::onDispose() {
+  disposed_ = true;
+  [[maybe_unused]] auto stopping = stopListen(true);
+}
+
+void ServiceRabbit::requestFullReconnect(const QString& reason, bool suppressReconnect) {
+  if (disposed_ || suppressReconnect || fullReconnectInProgress_) return;
+  locate<ServiceReconnectManager>()->requestFullReconnect(reason);
+}
+
+void ServiceRabbit::ignore(const QString& reason) { health()->markRabbitIgnored(reason); }
+
+void ServiceRabbit::onMessage(const QByteArray& body) {
+  const QString logged =
+      SecretMask::maskKeyInText(QString::fromUtf8(body), QStringLiteral("settings_pin"));
+  logD(QStringLiteral("Received ") + logged);
+  health()->markRabbitMessageReceived();
+  try {
+    route(body);
+  } catch (const std::exception& error) {
+    logE(QStringLiteral("Failed decode payload [") + logged + ']', error);
+    health()->markRabbitDecodeError(errorText(error));
+    reportToCrashReporter(error);
+  }
+}
+
+void ServiceRabbit::route(const QByteArray& body) {
+  const Json json = parseJsonDocument(body);
+  if (!json.is_object()) throw FormatError(QStringLiteral("A broker message must be a JSON object"));
+  const RabbitMessage message = RabbitMessage::fromJson(json);
+  QString terminalId;
+  QString key;
+  if (const auto* task = std::get_if<CreateTaskData>(&message.data)) {
+    terminalId = task->terminalId;
+    key = task->componentKey;
+  } else if (const auto* update = std::get_if<UpdateConfigData>(&message.data)) {
+    terminalId = update->terminalId;
+    key = update->key;
+  }
+  const QString ownTerminalId = locate<ServiceTerminals>()->terminalId();
+  if (terminalId != ownTerminalId || key != componentKey()) {
+    logT(QStringLiteral("Игнор сообщения: не совпали terminalId или componentKey "
+                        "messageTerminalId[%1] expectedTerminalId[%2] messageComponentKey[%3] "
+                        "expectedComponentKey[%4]")
+             .arg(terminalId, ownTerminalId, key, componentKey()));
+    ignore(QStringLiteral("несовпадение_terminal_или_component"));
+    return;
+  }
+  if (message.isConfigUpdate()) {
+    locate<ServiceTerminals>()->updateConfig(std::get<UpdateConfigData>(message.data).data);
+    return;
+  }
+  if (message.isGsUpdateContext()) {
+    applyContext(std::get<CreateTaskData>(message.data));
+    return;
+  }
+  const auto* task = std::get_if<CreateTaskData>(&message.data);
+  logT(QStringLiteral("Игнор rabbit-сообщения с неподдерживаемым методом method[") +
+       (task ? task->method : message.method) + ']');
+  ignore(QStringLiteral("неподдерживаемый_метод"));
+}
+
+void ServiceRabbit::applyContext(const CreateTaskData& task) {
+  const AppContext& context = task.payload;
+  const auto& payload = locate<ServicePayloads>()->pluginConnectionData();
+  const std::optional<QString> payloadTerminalId =
+      payload ? std::optional(payload->payload.connection.terminalId) : std::nullopt;
+  if (!payloadTerminalId || context.terminalId() != payloadTerminalId) {
+    logI(QStringLiteral("Игнор сообщения от другого терминала. messageTerminalId[%1] "
+                        "contextTerminalId[%2] payloadTerminalId[%3]")
+             .arg(task.terminalId, textOrNull(context.terminalId()), textOrNull(payloadTerminalId)));
+    ignore(QStringLiteral("несовпадение_payload_terminal"));
+    return;
+  }
+  const std::optional<QDateTime>& created = task.createdAt;
+  if (!passesOrdering(created)) return;
+  if (!created) {
+    logI(QStringLiteral("Применяем контекст без createdAt prevCreatedAt[%1] contextTerminalId[%2]")
+             .arg(isoTextOrNull(prevCreatedAt_), textOrNull(context.terminalId())));
+  }
+  prevCreatedAt_ = created;
+  const auto& order = context.order();
+  logI(QStringLiteral("Применяем app context createdAt[%1] currentIikoScreen[%2] orderOpened[%3] "
+                      "orderId[%4] orderNumber[%5]")
+           .arg(isoTextOrNull(created), textOrNull(context.currentIikoScreen()),
+                flagOrNull(context.orderOpened()), order ? order->id() : QStringLiteral("null"),
+                order ? textOrNull(order->number()) : QStringLiteral("null")));
+  locate<ServiceAppContext>()->setContext(context);
+  health()->markContextUpdated(created);
+}
+
+bool ServiceRabbit::passesOrdering(const std::optional<QDateTime>& created) {
+  const QDateTime now = clock().now();
+  const QDateTime horizon = now.addMSecs(kFutureToleranceMs);
+  if (prevCreatedAt_ && *prevCreatedAt_ > horizon) {
+    logE(QStringLiteral("Сброс некорректного prevCreatedAt из будущего prevCreatedAt[%1] now[%2]")
+             .arg(isoText(*prevCreatedAt_), isoText(now)));
+    prevCreatedAt_.reset();
+  }
+  if (created && *created > horizon) {
+    logE(QStringLiteral("Игнор сообщения с подозрительным createdAt из будущего newCreatedAt[%1] "
+                        "now[%2]")
+             .arg(isoText(*created), isoText(now)));
+    ignore(QStringLiteral("createdAt_из_будущего"));
+    return false;
+  }
+  if (created && prevCreatedAt_ && *created < *prevCreatedAt_) {
+    const qint64 deltaMs = created->msecsTo(*prevCreatedAt_);
+    const QString times = QStringLiteral("prevCreatedAt[%1] newCreatedAt[%2] deltaMs[%3]")
+                              .arg(isoText(*prevCreatedAt_), isoText(*created))
+                              .arg(deltaMs);
+    if (deltaMs > kDisorderToleranceMs) {
+      logI(QStringLiteral("Игнор старого сообщения. ") + times);
+      ignore(QStringLiteral("старое_сообщение"));
+      return false;
+    }
+    logI(QStringLiteral("Принимаем слегка несортированное сообщение ") + times);
+  }
+  return true;
+}
+
+}  // namespace gs

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/amqp/amqp_types.h"
+#include "app/amqp/completion.h"
+#include "app/models/connect_response.h"
+#include "app/models/rabbit_message.h"
+#include "support/registry/registry.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+
+#include <memory>
+#include <optional>
+
+namespace gs {
+
+class AmqpService;
+
+// Turns the broker settings of a connect into a live consumer on this display's queue and routes
+// each message: configuration updates to the terminal service, order contexts (after the
+// terminal and creation-time checks) to the order-context service; everything else is counted
+// and dropped. Asks the reconnect manager for a full reconnect when its consumer ends or fails.
+class ServiceRabbit : public Disposable, public std::enable_shared_from_this<ServiceRabbit> {
+ public:
+  static constexpr milliseconds kStartLimit{45000};
+  static constexpr milliseconds kSettleAfterConnect{2000};
+  static constexpr qint64 kFutureToleranceMs = 300000;
+  static constexpr qint64 kDisorderToleranceMs = 10000;
+  static constexpr int kDefaultPort = 5672;
+
+  // Completes when a consumer runs. A start while one runs waits for it instead of starting.
+  QCoro::Task<> startListen(RabbitMQConfig config);
+  QCoro::Task<> stopListen(bool suppressReconnect = false);
+
+  QCoro::Task<> onConnected();
+  void onDisconnected();
+  void onError(const AmqpError& error);
+  // Handles one delivery; a message that cannot be handled is counted and dropped.
+  void onMessage(const QByteArray& body);
+  void onDispose() override;
+
+  void setFullReconnectInProgress(bool running) { fullReconnectInProgress_ = running; }
+  bool isConnected() const { return isConnected_; }
+  const std::optional<QDateTime>& prevCreatedAt() const { return prevCreatedAt_; }
+  // Terminal id + "-" + component key: queue name and consumer tag.
+  static QString queueName();
+  static AmqpSettings settingsFor(const RabbitMQConfig& config);
+
+ private:
+  QCoro::Task<> startListenImpl(RabbitMQConfig config);
+  QCoro::Task<> completeAfterConnected(Completion done);
+  void requestFullReconnect(const QString& reason, bool suppressReconnect = false);
+  void route(const QByteArray& body);
+  void applyContext(const CreateTaskData& task);
+  // Whether the order ranks after the last applied context; logs and counts when it does not.
+  bool passesOrdering(const std::optional<QDateTime>& created);
+  void ignore(const QString& reason);
+
+  bool isConnected_ = false;
+  std::optional<QDateTime> prevCreatedAt_;
+  bool amqpStarted_ = false;
+  bool fullReconnectInProgress_ = false;
+  int listenGeneration_ = 0;
+  bool disposed_ = false;
+  std::optional<Completion> pendingStart_;
+};
+
+}  // namespace gs

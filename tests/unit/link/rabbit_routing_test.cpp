@@ -1,0 +1,141 @@
+#include "link_fixture.h"
+
+namespace gs {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeJson;
+
+class RabbitRoutingTest : public test::LinkFixture {
+ protected:
+  void SetUp() override {
+    LinkFixture::SetUp();
+    holdPayload();
+  }
+  std::shared_ptr<ServiceRabbit> rabbit() { return locate<ServiceRabbit>(); }
+  std::string ownId() { return locate<ServiceTerminals>()->terminalId().toStdString(); }
+
+  FakeJson contextEnvelope(std::optional<QDateTime> createdAt, const std::string& contextTerminal = "pos-terminal-7",
+                           const std::string& key = "guest-screen-app", const std::string& method = "gs_update_context") {
+    FakeJson data{{"id", "t-1"},
+                  {"terminal_id", ownId()},
+                  {"component_key", key},
+                  {"method", method},
+                  {"payload",
+                   {{"terminalId", contextTerminal}, {"currentIikoScreen", "OrderEditScreen"}, {"orderOpened", true},
+                    {"order", {{"id", "order-1"}, {"number", "118"}, {"orderItems", FakeJson::array()}}}}}};
+    if (createdAt) data["created_at"] = createdAt->toString(Qt::ISODateWithMs).toStdString();
+    return FakeJson{{"method", "create_task"}, {"data", data}};
+  }
+  void deliver(const FakeJson& envelope) { rabbit()->onMessage(QByteArray::fromStdString(envelope.dump())); }
+  int contextUpdates() { return countLines("Применяем app context"); }
+  // The ignored counts of the window so far, as the summary line writes them.
+  QString ignoredCounts() {
+    const QString summary = locate<ServiceConnectionHealth>()->summaryLine();
+    const auto match = QRegularExpression("игнорыПоПричинам\\[([^\\]]*)\\]").match(summary);
+    return match.captured(1);
+  }
+  QDateTime now() { return clock().now(); }
+};
+
+TEST_F(RabbitRoutingTest, CreationTimesAreCheckedAgainstTheClockAndTheLastAppliedContext) {
+  struct Case {
+    const char* what;
+    std::optional<qint64> previousOffsetMs;  // relative to now; none: no context applied before
+    std::optional<qint64> newOffsetMs;
+    bool applied;
+    const char* line;
+  };
+  const std::vector<Case> cases{
+      {"exactly 10 s older", 0, -10000, true, "Принимаем слегка несортированное сообщение"},
+      {"10.001 s older", 0, -10001, false, "Игнор старого сообщения."},
+      {"newer", 0, 5000, true, "Применяем app context createdAt["},
+      {"300 s ahead", std::nullopt, 300000, true, "Применяем app context createdAt["},
+      {"beyond 300 s ahead", std::nullopt, 300001, false, "Игнор сообщения с подозрительным createdAt из будущего"},
+      {"without creation time", 0, std::nullopt, true, "Применяем контекст без createdAt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Registry::instance().unregister<ServiceRabbit>();
+    Registry::instance().registerLazySingleton<ServiceRabbit>();
+    if (c.previousOffsetMs) {
+      deliver(contextEnvelope(std::nullopt));  // without a time: any previous one is forgotten
+      ASSERT_EQ(rabbit()->prevCreatedAt(), std::nullopt);
+      const QDateTime previous = now().addMSecs(*c.previousOffsetMs);
+      deliver(contextEnvelope(previous));
+      ASSERT_EQ(rabbit()->prevCreatedAt(), previous);
+    }
+    const int before = contextUpdates();
+    const int lineBefore = countLines(c.line);
+    const std::optional<QDateTime> created =
+        c.newOffsetMs ? std::optional(now().addMSecs(*c.newOffsetMs)) : std::nullopt;
+    deliver(contextEnvelope(created));
+    EXPECT_EQ(contextUpdates() - before, c.applied ? 1 : 0);
+    EXPECT_EQ(countLines(c.line) - lineBefore, 1);
+  }
+  EXPECT_EQ(ignoredCounts(), "старое_сообщение:1,createdAt_из_будущего:1");
+}
+
+TEST_F(RabbitRoutingTest, MessagesForSomeoneElseAreIgnoredWithTheirReason) {
+  FakeJson otherDisplay = contextEnvelope(now());
+  otherDisplay["data"]["terminal_id"] = "another-display";
+  const FakeJson otherConfigKey{{"method", "update_config"},
+                                {"data", {{"terminal_id", ownId()}, {"key", "other-app"}, {"data", {{"settings_pin", "9999"}}}}}};
+  struct Case {
+    const char* what;
+    FakeJson envelope;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"another display", otherDisplay, "несовпадение_terminal_или_component"},
+      {"another component", contextEnvelope(now(), "pos-terminal-7", "other-app"), "несовпадение_terminal_или_component"},
+      {"config for another component", otherConfigKey, "несовпадение_terminal_или_component"},
+      {"another POS terminal", contextEnvelope(now(), "pos-terminal-8"), "несовпадение_payload_terminal"},
+      {"another task method", contextEnvelope(now(), "pos-terminal-7", "guest-screen-app", "print_check"), "неподдерживаемый_метод"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    deliver(c.envelope);
+    EXPECT_TRUE(ignoredCounts().contains(c.reason));
+  }
+  EXPECT_EQ(contextUpdates(), 0);
+  EXPECT_EQ(countLines("Игнор сообщения от другого терминала. messageTerminalId[" + QString::fromStdString(ownId()) +
+                       "] contextTerminalId[pos-terminal-8] payloadTerminalId[pos-terminal-7]"),
+            1);
+  EXPECT_EQ(ignoredCounts(), "несовпадение_terminal_или_component:3,несовпадение_payload_terminal:1,"
+                             "неподдерживаемый_метод:1");
+
+  locate<ServicePayloads>()->clear();
+  deliver(contextEnvelope(now()));
+  EXPECT_EQ(countLines("payloadTerminalId[null]"), 1);
+}
+
+TEST_F(RabbitRoutingTest, UndecodableBodiesAreCountedAndTheNextMessageStillApplies) {
+  const std::vector<QByteArray> bodies{"[1,2,3]", "not json", R"({"method":"create_task"})",
+                                       R"({"method":"create_task","data":{"payload":{"orderOpened":"yes"}}})"};
+  for (const QByteArray& body : bodies) rabbit()->onMessage(body);
+  EXPECT_EQ(countLines("Failed decode payload [[1,2,3]]"), 1);
+  EXPECT_EQ(countLines("Мониторинг подключения: ошибка декодирования Rabbit"), 4);
+  EXPECT_EQ(crashes->exceptions.size(), 4u);
+  deliver(contextEnvelope(now()));
+  EXPECT_EQ(contextUpdates(), 1);
+  ASSERT_TRUE(locate<ServiceAppContext>()->payload());
+  EXPECT_EQ(locate<ServiceAppContext>()->payload()->terminalId(), "pos-terminal-7");
+}
+
+TEST_F(RabbitRoutingTest, ConfigUpdatesReachTheKeptResponseWithThePinMasked) {
+  const FakeJson update{{"method", "update_config"},
+                        {"data", {{"terminal_id", ownId()}, {"key", "guest-screen-app"},
+                                  {"data", {{"session_timeout_minutes", 15}, {"settings_pin", "2468"}}}}}};
+  deliver(update);
+  EXPECT_FALSE(locate<ServiceTerminals>()->connectData());
+  holdConnectData();
+  deliver(update);
+  EXPECT_EQ(locate<ServiceTerminals>()->getSettingsPin(), "2468");
+  EXPECT_EQ(locate<ServiceTerminals>()->connectData()->config.data->sessionTimeoutMinutes, 15);
+  EXPECT_EQ(countLines(R"(data [{"session_timeout_minutes":15,"settings_pin":"********"}])"), 2);
+  for (const QString& line : logs->lines()) EXPECT_FALSE(line.contains("2468")) << line.toStdString();
+}
+
+}  // namespace
+}  // namespace gs
