@@ -51,10 +51,11 @@ WidgetGeneralDialog::WidgetGeneralDialog(QWidget* content, bool isCancelable, QW
   panel_->setObjectName(QStringLiteral("panel"));
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setStyleSheet(
-      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   scroll_->setWidgetResizable(true);
   scroll_->setWidget(content);
+  // The panel paints the background; the scroll area and the content stay see-through.
+  scroll_->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
   content->installEventFilter(this);  // its size hint decides the panel's
   if (isCancelable_) {
     closeIcon_ = new WidgetAppIcon(

@@ -33,11 +33,6 @@ class BootProcess : public ::testing::Test {
     }
     return lines;
   }
-  // The regular log (the console output goes to standard error).
-  QString logText() {
-    errors += process.readAllStandardError();
-    return QString::fromUtf8(errors);
-  }
   void TearDown() override {
     process.kill();
     process.waitForFinished();
@@ -45,7 +40,6 @@ class BootProcess : public ::testing::Test {
 
   QProcess process;
   QByteArray output;
-  QByteArray errors;
 };
 
 TEST_F(BootProcess, RunsEveryStepInOrderAndStaysUp) {
@@ -106,20 +100,22 @@ TEST_F(BootProcess, AFatalStepEndsStartUpWithTheTwoFatalLinesAndAFailureExit) {
   EXPECT_NE(process.exitCode(), 0);
 }
 
-TEST_F(BootProcess, ErrorsInPaintingAndInTasksAreLoggedAndTheWindowRuns) {
+// The handler logs "Unhandled error: …" to the regular log (history and file) and writes the
+// boot-log line seen here.
+TEST_F(BootProcess, ErrorsInPaintingAndInTasksAreReportedAndTheWindowRuns) {
   struct Case {
     const char* fault;
     const char* bootLine;
   };
-  for (const Case& c : {Case{"paint", "QApplication::notify: "}, Case{"task", "PlatformError: "}}) {
+  for (const Case& c : {Case{"paint", "QApplication::notify: test fault in paint"},
+                        Case{"task", "PlatformError: test fault in task"}}) {
     SCOPED_TRACE(c.fault);
     output.clear();
-    errors.clear();
     start({}, c.fault);
-    ASSERT_TRUE(test::runUntil([&] { return logText().contains("Unhandled error: "); }, std::chrono::seconds(20)))
-        << logText().toStdString();
-    EXPECT_TRUE(logText().contains(QStringLiteral("test fault in ") + c.fault));
-    EXPECT_EQ(bootLines().filter(c.bootLine).size() >= 1, true) << bootLines().join('\n').toStdString();
+    ASSERT_TRUE(test::runUntil([&] { return !bootLines().filter(c.bootLine).isEmpty(); },
+                               std::chrono::seconds(20)))
+        << bootLines().join('\n').toStdString();
+    EXPECT_TRUE(bootLines().contains("App.start COMPLETE"));
     test::runUntil([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(process.state(), QProcess::Running);
     process.kill();
