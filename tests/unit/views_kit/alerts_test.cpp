@@ -223,7 +223,10 @@ TEST_F(Alerts, OverlappingProgressEntriesShowOneToneOverlayThatGoesAfterTheLastH
   const int first = progress->show();
   const int second = progress->show();
   ASSERT_TRUE(progress->isOverlayShown());
-  EXPECT_EQ(root->findChildren<WidgetProgressDialog*>().size(), 1);
+  const QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  EXPECT_EQ(std::count_if(widgets.begin(), widgets.end(),
+                          [](QWidget* w) { return dynamic_cast<WidgetProgressDialog*>(w); }),
+            1);
   EXPECT_TRUE(
       sameColor(test::pixel(progress->overlay(), {5, 5}), withAlpha(keyColor("superdark"), 204)));
   progress->hide(first);

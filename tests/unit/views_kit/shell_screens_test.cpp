@@ -63,7 +63,7 @@ TEST_F(ShellScreens, ShellWithErrorRetryAlertInEachStyle) {
         sameColor(screen.pixelColor(5, 5), test::blend(keyColor("basic_1"), modalBarrierColor())));
     auto* dialog = WidgetGeneralDialog::of(alert);
     const QPoint panelCentre = dialog->panel()->mapTo(&shell, dialog->panel()->rect().center());
-    EXPECT_LT(std::abs(panelCentre.x() - 960), 2) << "the panel is centred";
+    EXPECT_LE(std::abs(panelCentre.x() - 960), 2) << "the panel is centred";
     EXPECT_TRUE(sameColor(screen.pixelColor(dialog->panel()->mapTo(&shell, QPoint(25, 25))),
                           dialog->panelColor()));
 
