@@ -1,6 +1,7 @@
 #include "app/boot/app.h"
 
 #include "app/boot/boot_logger.h"
+#include "app/boot/boot_test_faults.h"
 #include "app/di/setup_di.h"
 #include "support/rest/http_types.h"
 #include "app/services/service_app_context.h"
@@ -25,6 +26,7 @@
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/wrappers/wrapper_package_info.h"
+#include "views/service/widget_progress_dialog.h"
 
 #include <QApplication>
 
@@ -73,7 +75,9 @@ Step tolerant(QString name, Body body, std::optional<milliseconds> timeout = {})
 // inside a co_await expression twice, so none may be built there.
 QCoro::Task<> run(const std::vector<Step>& steps) {
   for (const Step& step : steps) {
-    co_await BootLogger::instance().step(step.name, step.body, step.timeout, step.continueOnError);
+    const Body body = BootTestFaults::stepBody(step.name, step.body);
+    auto running = BootLogger::instance().step(step.name, body, step.timeout, step.continueOnError);
+    co_await std::move(running);
   }
 }
 
@@ -109,6 +113,10 @@ void applyStartPayload() {
   locate<ServicePayloads>()->setData(RootPayload{1, *App::startPayload()});
 }
 
+void installProgressDialog() {
+  locate<ToolsProgressIndicator>()->setBuilder(App::buildProgressDialog);
+}
+
 QCoro::Task<> resolveDeviceName() { co_await locate<ServiceDevice>()->getDeviceName(); }
 
 QString releaseLabel() {
@@ -130,6 +138,8 @@ QString App::versionLabel(const QString& version, const QString& buildNumber) {
 }
 
 const std::optional<PayloadData>& App::startPayload() { return payloadSlot(); }
+
+QWidget* App::buildProgressDialog() { return new WidgetProgressDialog; }
 
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
   logI(QStringLiteral("tryParsePayloadData in args ") + listText(args));
@@ -163,7 +173,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> product) {
       tolerant("log_version", sync(logVersion)),
       tolerant("fullscreen_ensure_initialized", sync([] { ShellWindow::instance(); }), 15s),
       tolerant("fullscreen_set_true", sync([] { ShellWindow::instance().showFullScreen(); }), 5s),
-      tolerant("progress_dialog_provider", noWork()),
+      tolerant("progress_dialog_provider", sync(installProgressDialog)),
       tolerant("translate_init", sync([] { locate<Translate>()->init(); }), 15s),
       tolerant("build_config_init", [] { return locate<ServiceDrovikBuildConfig>()->init(); }, 15s),
       tolerant("assets_init", [] { return locate<ServiceAssets>()->init(); }, 30s),
@@ -187,6 +197,7 @@ QCoro::Task<> App::startUi(const WidgetFactory& root) {
   QWidget* home = root();
   navigator->setHost(home);
   ShellWindow::instance().setContent(locate<ToolsProgressIndicator>()->build(home));
+  BootTestFaults::afterUiStarted(home);
   co_return;
 }
 

@@ -24,6 +24,8 @@ class App {
   static QCoro::Task<> init(std::shared_ptr<Config> product);
   // The start payload object from the command line: the arguments joined by one space.
   static std::optional<PayloadData> tryParsePayloadData(const QStringList& args);
+  // What the progress overlay shows while work runs.
+  static QWidget* buildProgressDialog();
 
   // "1.0.0.42", or the version alone without a build number.
   static QString versionLabel(const QString& version, const QString& buildNumber);

@@ -23,6 +23,8 @@
 #include "support/di/setup_support_di.h"
 #include "support/registry/registry.h"
 #include "support/wrappers/wrapper_package_info.h"
+#include "views/service/widget_alert_presenter.h"
+#include "views/widgets/designed/designed_transitions.h"
 
 namespace gs {
 
@@ -52,6 +54,10 @@ QCoro::Task<> setupDI() {
   registry.registerLazySingleton<PayloadsRestClient>();
   registry.registerLazySingleton<TerminalsRestClient>();
   registerServiceDisplayScale();
+  registry.registerLazySingleton<ErrorAlertPresenter>(
+      [] { return std::make_shared<WidgetAlertPresenter>(); });
+  registry.registerLazySingleton<NavigatorTransitions>(
+      [] { return std::make_shared<DesignedTransitions>(); });
   co_return;
 }
 

@@ -12,13 +12,14 @@ namespace {
 // The real program, started as the POS plug-in starts it, with its boot log on a pipe.
 class BootProcess : public ::testing::Test {
  protected:
-  void start(const QStringList& args) {
+  void start(const QStringList& args, const QString& fault = {}) {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", test::testAppDataDir());
     env.insert("XDG_CONFIG_HOME", test::testAppDataDir() + "/config");
     env.insert("XDG_DATA_HOME", test::testAppDataDir() + "/data");
     env.remove("GUEST_SCREEN_SETTINGS");
+    if (!fault.isEmpty()) env.insert("GS_TEST_FAULT", fault);
     process.setProcessEnvironment(env);
     process.start(GS_GUEST_SCREEN_BINARY, args);
     ASSERT_TRUE(process.waitForStarted());
@@ -70,6 +71,56 @@ TEST_F(BootProcess, PayloadSplitOverArgumentsAddsItsStep) {
   start(payload.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts));
   ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }));
   EXPECT_EQ(bootLines().filter(QRegularExpression("^STEP_OK apply_start_payload took=")).size(), 1);
+}
+
+TEST_F(BootProcess, AHangingStepFailsAtItsLimitAndStartUpGoesOn) {
+  start({}, "hang:fullscreen_set_true");
+  ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }, std::chrono::seconds(20)));
+  const QStringList lines = bootLines();
+  const int failed = lines.indexOf(QRegularExpression(
+      R"(^STEP_FAIL fullscreen_set_true took=(\d+)ms error=Boot step timed out: fullscreen_set_true$)"));
+  ASSERT_GE(failed, 0) << lines.join('\n').toStdString();
+  const int took = QRegularExpression(R"(took=(\d+)ms)").match(lines[failed]).captured(1).toInt();
+  EXPECT_GE(took, 5000);
+  EXPECT_LT(took, 6000);
+  const int continued = lines.indexOf("STEP_CONTINUE_AFTER_ERROR fullscreen_set_true");
+  EXPECT_GT(continued, failed);
+  EXPECT_GT(lines.indexOf("STEP_BEGIN progress_dialog_provider"), continued);
+}
+
+TEST_F(BootProcess, AFatalStepEndsStartUpWithTheTwoFatalLinesAndAFailureExit) {
+  start({}, "throw:error_handlers");
+  ASSERT_TRUE(process.waitForFinished(20000));
+  const QStringList lines = bootLines();
+  EXPECT_EQ(lines.filter(QRegularExpression("^App\\.start FATAL error=.*test fault in error_handlers")).size(), 1)
+      << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.filter(QRegularExpression("^App\\.start FATAL stack=")).size(), 1);
+  EXPECT_FALSE(lines.contains("App.start COMPLETE"));
+  EXPECT_FALSE(lines.filter("STEP_BEGIN translate_init").size());
+  EXPECT_NE(process.exitCode(), 0);
+}
+
+// The handler logs "Unhandled error: …" to the regular log (history and file) and writes the
+// boot-log line seen here.
+TEST_F(BootProcess, ErrorsInPaintingAndInTasksAreReportedAndTheWindowRuns) {
+  struct Case {
+    const char* fault;
+    const char* bootLine;
+  };
+  for (const Case& c : {Case{"paint", "QApplication::notify: test fault in paint"},
+                        Case{"task", "PlatformError: test fault in task"}}) {
+    SCOPED_TRACE(c.fault);
+    output.clear();
+    start({}, c.fault);
+    ASSERT_TRUE(test::runUntil([&] { return !bootLines().filter(c.bootLine).isEmpty(); },
+                               std::chrono::seconds(20)))
+        << bootLines().join('\n').toStdString();
+    EXPECT_TRUE(bootLines().contains("App.start COMPLETE"));
+    test::runUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(process.state(), QProcess::Running);
+    process.kill();
+    process.waitForFinished();
+  }
 }
 
 }  // namespace

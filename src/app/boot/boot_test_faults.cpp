@@ -1,0 +1,60 @@
+#include "app/boot/boot_test_faults.h"
+
+#include "support/app/uncaught_errors.h"
+#include "support/errors.h"
+#include "support/timers/scheduler.h"
+
+#include <QPainter>
+
+namespace gs::BootTestFaults {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString fault() { return qEnvironmentVariable(kVariable); }
+
+class ThrowingPaint : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    throw StateError(QStringLiteral("test fault in paint"));
+  }
+};
+
+QCoro::Task<> throwLater() {
+  co_await delay(100ms);
+  throw StateError(QStringLiteral("test fault in task"));
+}
+
+QCoro::Task<> hangForever() { co_await delay(std::chrono::hours(24)); }
+
+QCoro::Task<> failStep(QString name) {
+  throw StateError(QStringLiteral("test fault in ") + name);
+  co_return;
+}
+
+}  // namespace
+
+Body stepBody(const QString& stepName, Body body) {
+  const QString wanted = fault();
+  if (wanted == QStringLiteral("hang:") + stepName) return hangForever;
+  if (wanted == QStringLiteral("throw:") + stepName)
+    return [stepName] { return failStep(stepName); };
+  return body;
+}
+
+void afterUiStarted(QWidget* content) {
+  const QString wanted = fault();
+  if (wanted == QStringLiteral("paint")) {
+    auto* faulty = new ThrowingPaint(content);
+    faulty->setGeometry(0, 0, 10, 10);
+    faulty->show();
+  } else if (wanted == QStringLiteral("task")) {
+    runDetached(throwLater());
+  }
+}
+
+}  // namespace gs::BootTestFaults

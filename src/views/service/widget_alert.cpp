@@ -1,0 +1,240 @@
+#include "views/service/widget_alert.h"
+
+#include "app/services/event_app_context_changed.h"
+#include "app/services/service_app_context.h"
+#include "core/services/event_design_update.h"
+#include "core/services/style_switch.h"
+#include "core/translate/app_translates.h"
+#include "core/ui/display_scale.h"
+#include "support/logger/log.h"
+#include "support/registry/registry.h"
+#include "views/service/route_names.h"
+#include "views/service/widget_general_dialog.h"
+#include "views/widgets/designed/kit_style.h"
+#include "views/widgets/designed/widget_app_button.h"
+#include "views/widgets/designed/widget_app_button_secondary.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace gs {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kTitleMaxLines = 8;
+constexpr double kTitlePadding = 32;
+constexpr double kMessageWidth = 300;  // design units of font size
+constexpr double kButtonHeight = 50;   // design units of height
+
+void styleLabel(QLabel* label, const TextStyle& style, const QColor& color,
+                std::optional<int> weight = {}) {
+  QFont font = style.toFont();
+  if (weight) font.setWeight(QFont::Weight(*weight));
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+}
+
+QColor alertTitleColor() {
+  return styleColor("basic_3", "basic_2", isLight() ? "basic_1" : "basic_3");
+}
+
+QLabel* wrappedLabel(const QString& text, const QString& name) {
+  auto* label = new QLabel(text);
+  label->setObjectName(name);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  return label;
+}
+
+}  // namespace
+
+WidgetAlert::WidgetAlert(const QString& title, Options options, QWidget* parent)
+    : QWidget(parent), titleText_(title), options_(std::move(options)) {
+  setObjectName(QStringLiteral("WidgetAlert"));
+  logCreation(title);
+  build();
+  rebuild();
+  if (Registry::instance().isRegistered<ToolsEventBus>()) {
+    auto bus = locate<ToolsEventBus>();
+    designUpdates_ = ScopedSubscription(
+        bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { rebuild(); }));
+    if (options_.autoTapButtonAfter) {
+      contextChanges_ = ScopedSubscription(bus->subscribe<EventAppContextChanged>(
+          [this](const EventAppContextChanged&) { onContextChanged(); }));
+    }
+  }
+}
+
+WidgetAlert* WidgetAlert::errorRetry(const QString& technicalText, std::function<void()> retry) {
+  Options options;
+  options.isError = true;
+  options.debugMessage = technicalText;
+  options.buttonText = toString(AppTranslates::alertRepeat);
+  options.onButtonTap = std::move(retry);
+  options.autoTapButtonAfter = 10s;
+  return new WidgetAlert(toString(AppTranslates::errorUnknown), std::move(options));
+}
+
+void WidgetAlert::logCreation(const QString& title) const {
+  logE(QStringLiteral("WidgetAlert: Создано окно ошибки. title[") +
+       (title.isEmpty() ? QStringLiteral("null") : title) + QStringLiteral("] message[") +
+       options_.message.value_or(QStringLiteral("null")) + QStringLiteral("] debugMessage[") +
+       options_.debugMessage + ']');
+}
+
+void WidgetAlert::build() {
+  auto* layout = new QVBoxLayout(this);
+  const int padding = int(kPadding);
+  layout->setContentsMargins(padding, padding, padding, padding);
+  layout->setSpacing(0);
+
+  title_ = wrappedLabel(toUpperCaseIfDefault(titleText_), QStringLiteral("title"));
+  title_->setContentsMargins(int(kTitlePadding), 0, int(kTitlePadding), 0);
+  if (options_.isError) {
+    errorLabel_ = new QLabel(toString(AppTranslates::alertError));
+    errorLabel_->setObjectName(QStringLiteral("error"));
+    errorLabel_->setAlignment(switchSelectsBasic() ? Qt::AlignLeft : Qt::AlignHCenter);
+  }
+  // The basic style names the error under the title.
+  QWidget* first = switchSelectsBasic() ? static_cast<QWidget*>(title_) : errorLabel_;
+  QWidget* second = switchSelectsBasic() ? errorLabel_ : static_cast<QWidget*>(title_);
+  if (first) layout->addWidget(first);
+  if (errorLabel_) layout->addSpacing(int(std::lround(h(10))));
+  if (second) layout->addWidget(second);
+
+  if (options_.message) {
+    message_ = wrappedLabel(*options_.message, QStringLiteral("message"));
+    message_->setFixedWidth(int(std::lround(f(kMessageWidth))));
+    layout->addSpacing(10);
+    layout->addWidget(message_, 0, Qt::AlignHCenter);
+  }
+
+  layout->addSpacing(30);
+  const QString buttonText = options_.buttonText.value_or(toString(AppTranslates::alertAccept));
+  primary_ = new WidgetAppButton(buttonText, h(kButtonHeight), [this]() -> QCoro::Task<> {
+    tapPrimary();
+    co_return;
+  });
+  primary_->setObjectName(QStringLiteral("primary"));
+  layout->addWidget(primary_);
+  if (options_.autoTapButtonAfter) {
+    badge_ = new QLabel;
+    badge_->setObjectName(QStringLiteral("countdown"));
+    primary_->setTrailing(badge_, w(kBadgeInset));
+  }
+
+  if (options_.secondaryButtonText) {
+    const auto close = [this]() -> QCoro::Task<> {
+      tapSecondary();
+      co_return;
+    };
+    const QColor outline = styleColor("basic_3", "basic_3", "basic_3");
+    if (switchSelectsBasic()) {
+      secondary_ = new WidgetAppButtonSecondary(*options_.secondaryButtonText, outline, outline,
+                                                h(kButtonHeight), close);
+    } else {
+      secondary_ = new WidgetAppButton(*options_.secondaryButtonText, h(kButtonHeight), close);
+    }
+    secondary_->setObjectName(QStringLiteral("secondary"));
+    layout->addSpacing(10);
+    layout->addWidget(secondary_);
+  }
+}
+
+void WidgetAlert::rebuild() {
+  const QColor titleColor = alertTitleColor();
+  const std::optional<int> titleWeight = byStyle<std::optional<int>>(500, std::nullopt, 800);
+  styleLabel(title_, styleText("name", "name", "name"), titleColor, titleWeight);
+  title_->setMaximumHeight(kTitleMaxLines * title_->fontMetrics().lineSpacing());
+  if (errorLabel_) {
+    const auto weight = isModern() ? std::optional<int>() : 600;
+    styleLabel(errorLabel_, styleText("small_2", "small_2", "small_2"),
+               styleColor("basic_3", "dark_1", "dark_1"), weight);
+  }
+  if (message_) styleLabel(message_, styleText("medium", "medium", "medium"), titleColor);
+  if (badge_) {
+    const QColor color = WidgetAppButton::look(true).textColor;
+    badge_->setFont(WidgetAppButton::textStyle().toFont());
+    badge_->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 20px;"
+                       " padding: %2px %3px; background: transparent; }")
+            .arg(color.name(QColor::HexArgb))
+            .arg(std::lround(h(4)))
+            .arg(std::lround(w(8))));
+  }
+  primary_->face()->syncLook();
+  if (secondary_) secondary_->face()->syncLook();
+}
+
+QCoro::Task<QVariant> WidgetAlert::open(bool isCancelable) {
+  opened_ = true;
+  startCountdown();
+  auto opening = WidgetGeneralDialog::open(this, RouteNames::alert, isCancelable);
+  co_return co_await std::move(opening);
+}
+
+bool WidgetAlert::isShown() const { return opened_ && !closed_; }
+
+QString WidgetAlert::countdownText(int seconds) {
+  return QString::number(seconds / 60) + ':' +
+         QStringLiteral("%1").arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+void WidgetAlert::startCountdown() {
+  if (!options_.autoTapButtonAfter) return;
+  countdownSeconds_ =
+      int(std::chrono::duration_cast<std::chrono::seconds>(*options_.autoTapButtonAfter).count());
+  badge_->setText(countdownText(*countdownSeconds_));
+  badge_->show();
+  countdown_ = scheduler().periodic(1000ms, [this] { tick(); });
+}
+
+void WidgetAlert::tick() {
+  if (!isShown() || !countdownSeconds_) {
+    countdown_->cancel();
+  } else if (*countdownSeconds_ <= 1) {
+    tapPrimary();
+  } else {
+    --*countdownSeconds_;
+    badge_->setText(countdownText(*countdownSeconds_));
+  }
+}
+
+void WidgetAlert::stopCountdown() {
+  if (countdown_) countdown_->cancel();  // may run inside its own tick: cancel, not destroy
+  countdownSeconds_.reset();
+  if (badge_) badge_->hide();
+}
+
+void WidgetAlert::tapPrimary() {
+  if (closed_) return;
+  stopCountdown();
+  const std::function<void()> action = options_.onButtonTap;
+  closeWith(options_.onButtonTapResult);
+  if (action) action();
+}
+
+void WidgetAlert::tapSecondary() {
+  if (closed_) return;
+  stopCountdown();
+  closeWith({});
+}
+
+void WidgetAlert::onContextChanged() {
+  if (!isShown() || !Registry::instance().isRegistered<ServiceAppContext>()) return;
+  if (!locate<ServiceAppContext>()->payload()) return;
+  stopCountdown();
+  closeWith({});
+}
+
+void WidgetAlert::closeWith(const QVariant& result) {
+  closed_ = true;
+  if (auto* host = WidgetGeneralDialog::of(this)) host->closeWith(result);
+}
+
+}  // namespace gs

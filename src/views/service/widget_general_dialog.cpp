@@ -1,0 +1,142 @@
+#include "views/service/widget_general_dialog.h"
+
+#include "core/services/style_switch.h"
+#include "core/ui/display_scale.h"
+#include "support/registry/registry.h"
+#include "support/tools/tools_navigator.h"
+#include "views/widgets/designed/kit_style.h"
+#include "views/widgets/designed/widget_app_icon.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace gs {
+
+namespace {
+
+// The rounded panel the content sits on.
+class DialogPanel : public QWidget {
+ public:
+  explicit DialogPanel(WidgetGeneralDialog* dialog) : QWidget(dialog), dialog_(dialog) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), WidgetGeneralDialog::kPanelRadius,
+                         WidgetGeneralDialog::kPanelRadius);
+    painter.fillPath(shape, dialog_->panelColor());
+  }
+
+ private:
+  WidgetGeneralDialog* dialog_;
+};
+
+}  // namespace
+
+WidgetGeneralDialog::WidgetGeneralDialog(QWidget* content, bool isCancelable, QWidget* parent)
+    : QWidget(parent),
+      isCancelable_(isCancelable),
+      content_(content),
+      panel_(new DialogPanel(this)),
+      scroll_(new QScrollArea(panel_)) {
+  setObjectName(QStringLiteral("WidgetGeneralDialog"));
+  setFocusPolicy(Qt::StrongFocus);
+  panel_->setObjectName(QStringLiteral("panel"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(content);
+  // The panel paints the background; the scroll area and the content stay see-through.
+  scroll_->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  content->installEventFilter(this);  // its size hint decides the panel's
+  if (isCancelable_) {
+    closeIcon_ = new WidgetAppIcon(
+        kCloseIcon, 32, std::nullopt,
+        [this]() -> QCoro::Task<> {
+          closeWith(true);
+          co_return;
+        },
+        panel_);
+    closeIcon_->setObjectName(QStringLiteral("close"));
+  }
+}
+
+QCoro::Task<QVariant> WidgetGeneralDialog::open(QWidget* content, QString routeName,
+                                                bool isCancelable) {
+  auto navigator = locate<ToolsNavigator>();
+  auto* dialog = new WidgetGeneralDialog(content, isCancelable);
+  auto pushed = navigator->push(navigator->host(), dialog, std::move(routeName));
+  co_return co_await std::move(pushed);
+}
+
+WidgetGeneralDialog* WidgetGeneralDialog::of(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* dialog = dynamic_cast<WidgetGeneralDialog*>(w)) return dialog;
+  }
+  return nullptr;
+}
+
+void WidgetGeneralDialog::closeWith(const QVariant& result) {
+  if (!Registry::instance().isRegistered<ToolsNavigator>()) return;
+  locate<ToolsNavigator>()->close(this, result);
+}
+
+QColor WidgetGeneralDialog::panelColor() const {
+  return styleColor("plain_1", "basic_3", isLight() ? "basic_3" : "basic_1");
+}
+
+void WidgetGeneralDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), modalBarrierColor());
+}
+
+void WidgetGeneralDialog::resizeEvent(QResizeEvent*) { layoutPanel(); }
+
+bool WidgetGeneralDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) layoutPanel();
+  return QWidget::eventFilter(watched, event);
+}
+
+void WidgetGeneralDialog::layoutPanel() {
+  if (!content_) return;
+  const int maxHeight = std::max(0, height() - int(std::lround(h(kHeightReserve))));
+  const QSize wanted = content_->sizeHint();
+  const int width = std::min(wanted.width(), this->width());
+  const int contentHeight =
+      content_->hasHeightForWidth() ? content_->heightForWidth(width) : wanted.height();
+  const bool scrolls = contentHeight > maxHeight;
+  const int panelWidth = std::min(
+      width + (scrolls ? scroll_->verticalScrollBar()->sizeHint().width() : 0), this->width());
+  const QSize panelSize(panelWidth, std::min(contentHeight, maxHeight));
+  panel_->setGeometry(
+      QRect(rect().center() - QPoint(panelSize.width() / 2, panelSize.height() / 2), panelSize));
+  scroll_->setGeometry(panel_->rect());
+  if (closeIcon_) {
+    const int inset = int(kCloseIconInset);
+    closeIcon_->move(panel_->width() - inset - closeIcon_->width(), inset);
+    closeIcon_->raise();
+  }
+}
+
+void WidgetGeneralDialog::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  // Only the free area beside the panel reaches here: the panel takes its own taps.
+  if (isCancelable_ && !panel_->geometry().contains(event->position().toPoint())) closeWith(true);
+}
+
+void WidgetGeneralDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back)
+    return QWidget::keyPressEvent(event);
+  event->accept();
+  if (isCancelable_) closeWith({});
+}
+
+}  // namespace gs
