@@ -214,6 +214,22 @@ TEST_F(Alerts, RequestErrorPresenterOpensAnErrorAlertOnlyWithAWindow) {
   EXPECT_FALSE(navigator()->canPop());
 }
 
+TEST_F(Alerts, PresenterRetryAlertIsNotCancelableRetriesByItselfAndReportsItsClosing) {
+  WidgetAlertPresenter presenter;
+  int retries = 0;
+  int closings = 0;
+  ASSERT_TRUE(presenter.showErrorRetry("subscribe: 502", [&] { ++retries; }, [&] { ++closings; }));
+  ASSERT_EQ(navigator()->routeNames(), QStringList{"alert"});
+  EXPECT_FALSE(topDialog()->isCancelable());
+  time->advance(10s);
+  EXPECT_EQ(retries, 1);
+  EXPECT_EQ(closings, 1);
+
+  navigator()->setHost(nullptr);
+  EXPECT_FALSE(presenter.showErrorRetry("again", [&] { ++retries; }, [&] { ++closings; }));
+  EXPECT_EQ(closings, 1);
+}
+
 TEST_F(Alerts, OverlappingProgressEntriesShowOneToneOverlayThatGoesAfterTheLastHide) {
   useDesign("classic");
   auto progress = std::make_shared<ToolsProgressIndicator>();
