@@ -60,6 +60,7 @@ void settle(test::VirtualTime& time) {
 struct PlacedText {
   QRect box;
   QString text;
+  int line = 0;
 };
 
 }  // namespace
@@ -88,15 +89,24 @@ QStringList HomeRenderer::visibleTexts() const {
   for (const QLabel* label : screen_->findChildren<QLabel*>()) {
     if (label->text().trimmed().isEmpty() || !label->isVisibleTo(screen_.get())) continue;
     if (label->visibleRegion().isEmpty()) continue;
-    placed.push_back({QRect(label->mapTo(screen_.get(), QPoint(0, 0)), label->size()), label->text()});
+    placed.push_back({QRect(label->mapTo(screen_.get(), QPoint(0, 0)), label->size()), label->text(), 0});
   }
-  // Texts whose vertical centres lie within half a line of each other read as one line.
-  std::sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) {
-    const int tolerance = std::min(a.box.height(), b.box.height()) / 2;
-    if (std::abs(a.box.center().y() - b.box.center().y()) > tolerance) {
-      return a.box.center().y() < b.box.center().y();
+  // Texts whose vertical centres lie within half a line of the first text of a line read as
+  // that line, left to right.
+  std::stable_sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) {
+    return a.box.center().y() < b.box.center().y();
+  });
+  int line = 0;
+  int lineCentre = placed.empty() ? 0 : placed.front().box.center().y();
+  for (PlacedText& text : placed) {
+    if (text.box.center().y() - lineCentre > text.box.height() / 2) {
+      ++line;
+      lineCentre = text.box.center().y();
     }
-    return a.box.left() < b.box.left();
+    text.line = line;
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) {
+    return a.line != b.line ? a.line < b.line : a.box.left() < b.box.left();
   });
   QStringList texts;
   for (const PlacedText& text : placed) texts << text.text;

@@ -128,7 +128,8 @@ void ScreenHome::buildWorking() {
   left->addWidget(guestPanel_);
   left->addWidget(promoBar_, 1, Qt::AlignBottom);
   left->addStretch(0);
-  rightColumn_ = order_ = new WidgetOrder;
+  order_ = new WidgetOrder;
+  rightColumn_ = order_.data();
   for (QWidget* column : {leftColumn_.data(), rightColumn_.data()}) {
     // The flex factors alone share the width, whatever the columns' contents ask for.
     column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -198,7 +199,8 @@ Json ScreenHome::onDebugTap() const {
 void ScreenHome::logScreenParams() const {
   const QWidget* shown = window();
   logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
-           .arg(locate<ServiceDisplayScale>()->isWideScreen() ? "true" : "false",
+           .arg(locate<ServiceDisplayScale>()->isWideScreen() ? QStringLiteral("true")
+                                                                  : QStringLiteral("false"),
                 realText(shown->width()), realText(shown->height())));
 }
 

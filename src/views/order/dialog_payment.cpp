@@ -2,18 +2,16 @@
 
 #include "app/services/service_app_context.h"
 #include "core/services/style_switch.h"
-#include "core/tools/tools_assets.h"
 #include "core/translate/app_translates.h"
 #include "core/ui/display_scale.h"
-#include "support/logger/log.h"
 #include "support/registry/registry.h"
 #include "views/order/style_keys.h"
 #include "views/order/styled_label.h"
+#include "views/order/tinted_svg.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace gs {
@@ -72,27 +70,6 @@ QString messageText(const Order& order) {
                             {order.client()->name()});
   }
   return toString(AppTranslates::dialogPaymentSuccessMessageAnonym);
-}
-
-// The vector image drawn in one colour.
-QPixmap tintedSvg(const QString& assetPath, int width, const QColor& color) {
-  QSvgRenderer renderer;
-  try {
-    renderer.load(ToolsAssets::load(assetPath));
-  } catch (const std::exception& error) {
-    logE(QStringLiteral("Icon not readable: ") + assetPath, error);
-  }
-  if (!renderer.isValid()) return {};
-  const QSizeF natural = renderer.defaultSize();
-  const int height = natural.width() > 0 ? qRound(width * natural.height() / natural.width()) : width;
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  renderer.render(&painter);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  painter.fillRect(image.rect(), color);
-  painter.end();
-  return QPixmap::fromImage(image);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "views/order/widget_animated_counter.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace gs {
 

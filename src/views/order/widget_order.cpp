@@ -7,6 +7,7 @@
 #include "support/registry/registry.h"
 #include "views/order/style_keys.h"
 #include "views/order/styled_label.h"
+#include "views/order/tinted_svg.h"
 #include "views/order/widget_loyalty_boxes.h"
 #include "views/order/widget_order_line_list.h"
 #include "views/order/widget_order_summary.h"
@@ -64,9 +65,15 @@ QWidget* WidgetOrder::buildTitleBar() {
   title_ = new StyledLabel;
   title_->setObjectName(QStringLiteral("orderTitle"));
   title_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  const QPixmap bug = QApplication::style()->standardPixmap(QStyle::SP_MessageBoxWarning);
-  developerButton_ = serviceButton(QStringLiteral("orderDeveloperButton"), bug, &ServiceActions::developer);
-  settingsButton_ = serviceButton(QStringLiteral("orderSettingsButton"), QPixmap(), &ServiceActions::settings);
+  const int iconSize = qRound(w(32));
+  const QPixmap bug =
+      QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize, iconSize);
+  const QPixmap settings = tintedSvg(QStringLiteral("assets/icons/settings.32.svg"), iconSize,
+                                     styleColor("basic_1"));
+  developerButton_ =
+      serviceButton(QStringLiteral("orderDeveloperButton"), bug, &ServiceActions::developer);
+  settingsButton_ =
+      serviceButton(QStringLiteral("orderSettingsButton"), settings, &ServiceActions::settings);
   auto* row = new QHBoxLayout(titleBar_);
   const int side = qRound(w(20));
   row->setContentsMargins(side, 0, side, 0);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <numeric>
+#include <algorithm>
 
 namespace gs {
 

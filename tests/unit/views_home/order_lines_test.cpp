@@ -132,7 +132,9 @@ TEST_F(OrderLines, PanelShowsNumberFollowsNewestLineAndBuildsOnlyLinesNearView) 
   WidgetOrder panel;
   panel.resize(484, 768);
   panel.show();
+  QCoreApplication::processEvents();
   panel.configure(false);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(test::textOf(&panel, "orderTitle").startsWith("ЗАКАЗ"));
   WidgetOrderLineList* list = panel.lineList();
   EXPECT_EQ(list->lineCount(), 100);

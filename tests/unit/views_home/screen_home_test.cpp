@@ -21,6 +21,8 @@ class HomeScreen : public test::HomeTest {
     auto screen = std::make_unique<ScreenHome>();
     screen->resize(size);
     screen->show();
+    // The shell measures the shown window again, which rebuilds the screen at its size.
+    setDisplay(size);
     QCoreApplication::processEvents();
     return screen;
   }
