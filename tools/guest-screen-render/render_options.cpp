@@ -75,7 +75,8 @@ RenderOptions parseRenderOptions(const QStringList& arguments) {
   if (!parser.isSet(out) && !parser.isSet(texts)) {
     throw InvalidInput(QStringLiteral("give --out FILE.png, --texts or both"));
   }
-  RenderOptions options{decodeFile<AppContext>(parser.value(context), QStringLiteral("context"))};
+  RenderOptions options;
+  options.context = decodeFile<AppContext>(parser.value(context), QStringLiteral("context"));
   if (parser.isSet(buildConfig)) {
     options.buildConfig = decodeFile<BuildConfig>(parser.value(buildConfig), QStringLiteral("build configuration"));
   }

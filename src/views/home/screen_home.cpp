@@ -58,8 +58,8 @@ Json jsonOrNull(const JsonSerializableModel* model) { return model ? model->toJs
 
 }  // namespace
 
-ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> slots, QWidget* parent)
-    : QWidget(parent), slots_(std::move(slots)) {
+ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
+    : QWidget(parent), slots_(std::move(parts)) {
   setObjectName(QStringLiteral("ScreenHome"));
   locate<ServiceDrovikDebug>()->setDebugEnabled(false);
   scaleListener_ = locate<ServiceDisplayScale>()->addListener([this] { rebuild(); });
@@ -151,8 +151,9 @@ void ScreenHome::updateColumns() {
   row->setStretch(1, wide ? 484 : 384);
   fillBackground(leftColumn_, styleColor("basic_1"));
   guestPanel_->refresh();
-  promoBar_->setVisible(promoBarWanted());
-  if (promoBar_->isVisible()) promoBar_->refresh();
+  const bool promotions = promoBarWanted();
+  promoBar_->setVisible(promotions);
+  if (promotions) promoBar_->refresh();
 }
 
 void ScreenHome::updatePayment(bool paying) {

@@ -5,6 +5,8 @@
 #include "support/json/json_serializable_model.h"
 #include "support/timers/scheduler.h"
 #include "views/home/home_slots.h"
+#include "views/order/dialog_payment.h"
+#include "views/order/widget_order.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,15 +15,12 @@
 
 namespace gs {
 
-class DialogPayment;
-class WidgetOrder;
-
 // The only screen the guest sees: the idle slideshow while no order is open, otherwise the
 // working layout (guest panel and promotions on the left, the order on the right) with the
 // payment overlay over both while the order is being paid.
 class ScreenHome : public QWidget {
  public:
-  explicit ScreenHome(std::unique_ptr<HomeSlots> slots = std::make_unique<HomeSlots>(),
+  explicit ScreenHome(std::unique_ptr<HomeSlots> parts = std::make_unique<HomeSlots>(),
                       QWidget* parent = nullptr);
   ~ScreenHome() override;
 

@@ -119,13 +119,17 @@ void WidgetOrderLineList::relayout() {
   if (relayouting_) return;
   relayouting_ = true;
   const int width = viewport()->width();
+  // A list shown to its end stays there while measured heights replace the estimates.
+  const bool pinned = maxScrollOffset() > 0 && scrollOffset() == maxScrollOffset();
   // Measured heights move the lines below them; a few passes settle the band.
   for (int pass = 0; pass < 3; ++pass) {
     verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
+    if (pinned) verticalScrollBar()->setValue(maxScrollOffset());
     if (!buildVisible(width)) break;
   }
   verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+  if (pinned) verticalScrollBar()->setValue(maxScrollOffset());
   int top = 0;
   for (int i = 0; i < lineCount(); ++i) {
     if (auto found = built_.find(i); found != built_.end() && found->second) {
