@@ -18,13 +18,13 @@ QString toolPath() {
   return build.filePath(QStringLiteral("tools/guest-screen-render/guest-screen-render"));
 }
 
-struct Run {
+struct ToolRun {
   int exitCode;
   QString out;
   QString err;
 };
 
-Run runTool(const QStringList& arguments) {
+ToolRun runTool(const QStringList& arguments) {
   QProcess tool;
   tool.start(toolPath(), arguments);
   EXPECT_TRUE(tool.waitForFinished(120000)) << tool.errorString().toStdString();
@@ -35,7 +35,7 @@ Run runTool(const QStringList& arguments) {
 QString context(const char* name) { return test::fixturePath(QStringLiteral("contexts/") + name); }
 
 TEST(RenderTool, PrintsTheSummaryInReadingOrder) {
-  const Run run = runTool({"--context", context("summary_1500.json"), "--texts"});
+  const ToolRun run = runTool({"--context", context("summary_1500.json"), "--texts"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
   const QString nbsp(QChar(0x00A0));
@@ -54,7 +54,7 @@ TEST(RenderTool, WritesAPngOfTheRequestedSizeForEveryPreset) {
   QTemporaryDir dir;
   for (const char* preset : {"basic", "classic", "modern"}) {
     const QString out = dir.filePath(QString::fromLatin1(preset) + ".png");
-    const Run run = runTool({"--context", context("home_paid.json"), "--size", "1024x768",
+    const ToolRun run = runTool({"--context", context("home_paid.json"), "--size", "1024x768",
                              "--preset", preset, "--out", out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage image(out);
@@ -80,7 +80,7 @@ TEST(RenderTool, InvalidInputExitsWithCodeTwo) {
       {{"--context", context("empty.json")}, "--out FILE.png"},
   };
   for (const auto& c : cases) {
-    const Run run = runTool(c.arguments);
+    const ToolRun run = runTool(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
   }

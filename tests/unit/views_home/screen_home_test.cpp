@@ -97,7 +97,7 @@ TEST_F(HomeScreen, ColumnsShareTheWidthByTheCanvas) {
     auto screen = showScreen(c.size);
     const double share = static_cast<double>(screen->leftColumn()->width()) / c.size.width();
     EXPECT_NEAR(share, c.leftShare, 0.01) << c.size.width();
-    EXPECT_TRUE(logs->messages.contains(QString::fromLatin1(c.log))) << c.log;
+    EXPECT_EQ(logs->messages.filter(QString::fromLatin1(c.log)).size(), 1) << c.log;
   }
 }
 

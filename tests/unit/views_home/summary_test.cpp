@@ -28,35 +28,40 @@ class Summary : public test::HomeTest {
 
   void show(const Json& orderJson, const char* rule = "Down") {
     setContext(test::openOrder(orderJson, rule));
-    summary.setOrder(WidgetOrder::currentOrder());
+    summary->setOrder(WidgetOrder::currentOrder());
   }
 
-  WidgetOrderSummary summary;
+  void SetUp() override {
+    HomeTest::SetUp();
+    summary = std::make_unique<WidgetOrderSummary>();
+  }
+
+  std::unique_ptr<WidgetOrderSummary> summary;
 };
 
 TEST_F(Summary, AmountDiscountAndTotalUnderRoundingDown) {
   show(order(1500, 100, 0));
   show(order(1500, 150, 0));
-  EXPECT_EQ(test::textOf(&summary, "summaryAmount"), "1" + kNbsp + "500");
-  EXPECT_EQ(test::textOf(&summary, "summaryAmountCurrency"), " ₽");
+  EXPECT_EQ(test::textOf(summary.get(), "summaryAmount"), "1" + kNbsp + "500");
+  EXPECT_EQ(test::textOf(summary.get(), "summaryAmountCurrency"), " ₽");
   // The discount counts from the previous discount to the new one.
-  EXPECT_EQ(test::textOf(&summary, "summaryDiscount"), "—100");
+  EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "—100");
   time->advance(1000ms);
-  const int halfway = test::textOf(&summary, "summaryDiscount").mid(1).toInt();
+  const int halfway = test::textOf(summary.get(), "summaryDiscount").mid(1).toInt();
   EXPECT_GT(halfway, 125);  // the ease curve is ahead of a linear count at half time
   EXPECT_LT(halfway, 150);
   time->advance(1100ms);
-  EXPECT_EQ(test::textOf(&summary, "summaryDiscount"), "—150");
-  EXPECT_EQ(test::colorOf(&summary, "summaryDiscount"), styleColor("green"));
-  EXPECT_EQ(test::textOf(&summary, "summaryTotal"), "1.350 ₽");
-  EXPECT_EQ(test::textOf(&summary, "summaryPoints"), "0");
+  EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "—150");
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("green"));
+  EXPECT_EQ(test::textOf(summary.get(), "summaryTotal"), "1.350 ₽");
+  EXPECT_EQ(test::textOf(summary.get(), "summaryPoints"), "0");
 }
 
 TEST_F(Summary, ZeroDiscountHasNoDashAndTheZeroColour) {
   show(order(1500, 0, 0));
-  EXPECT_EQ(test::textOf(&summary, "summaryDiscount"), "0");
-  EXPECT_EQ(test::colorOf(&summary, "summaryDiscount"), styleColor("basic_2"));
-  EXPECT_EQ(test::colorOf(&summary, "summaryDiscountCurrency"), styleColor("basic_2"));
+  EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "0");
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("basic_2"));
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscountCurrency"), styleColor("basic_2"));
 }
 
 TEST_F(Summary, AmountDueByRule) {
@@ -74,8 +79,8 @@ TEST_F(Summary, AmountDueByRule) {
 
 TEST_F(Summary, PointsSpentAreCutToCentsAndGrouped) {
   show(order(5000, 0, 1234.567));
-  EXPECT_EQ(test::textOf(&summary, "summaryPoints"), "1" + kNbsp + "234.56");
-  EXPECT_EQ(test::colorOf(&summary, "summaryPoints"), styleColor("green"));
+  EXPECT_EQ(test::textOf(summary.get(), "summaryPoints"), "1" + kNbsp + "234.56");
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryPoints"), styleColor("green"));
 }
 
 TEST(AnimatedCounterFormat, GroupsAndFractionDigits) {
