@@ -2,6 +2,7 @@
 #include "app/configs/config_product.h"
 #include "support/app/uncaught_errors.h"
 #include "support/settings/settings.h"
+#include "views/home/screen_home.h"
 
 #include <cstdio>
 
@@ -9,11 +10,10 @@ namespace {
 
 QCoro::Task<> boot(QStringList args) {
   try {
-    co_await gs::App::start(std::make_shared<gs::ConfigProduct>(), std::move(args), [] {
-      auto* home = new QWidget;
-      home->setObjectName(QStringLiteral("ScreenHome"));
-      return home;
-    });
+    auto product = std::make_shared<gs::ConfigProduct>();
+    gs::App::WidgetFactory root = [] { return new gs::ScreenHome; };
+    auto started = gs::App::start(std::move(product), std::move(args), std::move(root));
+    co_await std::move(started);
   } catch (...) {
     // The boot log already holds the FATAL lines; the event loop may not be running yet.
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

@@ -1,0 +1,220 @@
+#include "views/home/screen_home.h"
+
+#include "app/boot/app.h"
+#include "app/services/event_app_context_changed.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_terminals.h"
+#include "core/services/event_design_update.h"
+#include "core/services/service_drovik_debug.h"
+#include "core/services/style_switch.h"
+#include "support/logger/log.h"
+#include "support/registry/registry.h"
+#include "views/order/dialog_payment.h"
+#include "views/order/style_keys.h"
+#include "views/order/widget_order.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace gs {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr milliseconds kServiceButtonsShown = 5s;
+
+void fillBackground(QWidget* widget, const QColor& color) {
+  widget->setAutoFillBackground(true);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, color);
+  widget->setPalette(palette);
+}
+
+// The context's greeting images are shown while no order is open.
+bool idleWanted() {
+  const auto service = locate<ServiceAppContext>();
+  const auto& payload = service->payload();
+  return payload && !payload->orderOpened().value_or(false) &&
+         !service->getGreetingPromoImages().isEmpty();
+}
+
+bool paymentState() {
+  const auto& payload = locate<ServiceAppContext>()->payload();
+  if (!payload) return false;
+  return payload->isPaymentScreen() || (payload->order() && payload->order()->isPayed());
+}
+
+bool promoBarWanted() {
+  const auto service = locate<ServiceAppContext>();
+  const auto& payload = service->payload();
+  const bool recommendations =
+      payload && payload->order() && !payload->order()->loyalty().recommendations().isEmpty();
+  return recommendations || !service->getPromotions().isEmpty();
+}
+
+Json jsonOrNull(const JsonSerializableModel* model) { return model ? model->toJson() : Json(); }
+
+}  // namespace
+
+ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
+    : QWidget(parent), slots_(std::move(parts)) {
+  setObjectName(QStringLiteral("ScreenHome"));
+  locate<ServiceDrovikDebug>()->setDebugEnabled(false);
+  scaleListener_ = locate<ServiceDisplayScale>()->addListener([this] { rebuild(); });
+  auto bus = locate<ToolsEventBus>();
+  designSubscription_ = ScopedSubscription(
+      bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { rebuild(); }));
+  contextSubscription_ = ScopedSubscription(
+      bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged&) { rebuild(); }));
+  firstFrame_ = scheduler().singleShot(0ms, [this] { afterFirstFrame(); });
+  rebuild();
+}
+
+ScreenHome::~ScreenHome() {
+  if (Registry::instance().isRegistered<ServiceDisplayScale>()) {
+    locate<ServiceDisplayScale>()->removeListener(scaleListener_);
+  }
+  serviceButtonsTimer_.reset();
+  designSubscription_.reset();
+  contextSubscription_.reset();
+}
+
+// The start-up connection check runs from here, once the first frame is on screen.
+void ScreenHome::afterFirstFrame() {}
+
+void ScreenHome::rebuild() {
+  if (idleWanted()) {
+    showIdle();
+  } else {
+    showWorking();
+  }
+}
+
+void ScreenHome::showIdle() {
+  dropWorking();
+  if (!idle_) {
+    idle_ = slots_->idle(this);
+    idle_->setGeometry(rect());
+    idle_->show();
+  }
+  idle_->refresh();
+}
+
+void ScreenHome::showWorking() {
+  delete idle_.data();
+  if (!working_) buildWorking();
+  fillBackground(working_, styleColor("plain_1", "basic_3", "general"));
+  updateColumns();
+  order_->configure(serviceButtonsVisible_);
+  updatePayment(paymentState());
+  logScreenParams();
+}
+
+void ScreenHome::buildWorking() {
+  working_ = new QWidget(this);
+  working_->setObjectName(QStringLiteral("HomeScreen_ScaffoldKey"));
+  auto* row = new QHBoxLayout(working_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  leftColumn_ = new QWidget;
+  leftColumn_->setObjectName(QStringLiteral("homeLeftColumn"));
+  auto* left = new QVBoxLayout(leftColumn_);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(0);
+  guestPanel_ = slots_->guestPanel(leftColumn_);
+  promoBar_ = slots_->promoBar(leftColumn_);
+  left->addWidget(guestPanel_);
+  left->addWidget(promoBar_, 1, Qt::AlignBottom);
+  left->addStretch(0);
+  order_ = new WidgetOrder;
+  rightColumn_ = order_.data();
+  for (QWidget* column : {leftColumn_.data(), rightColumn_.data()}) {
+    // The flex factors alone share the width, whatever the columns' contents ask for.
+    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(column);
+  }
+  working_->setGeometry(rect());
+  working_->show();
+}
+
+void ScreenHome::dropWorking() {
+  delete payment_.data();
+  delete working_.data();
+}
+
+void ScreenHome::updateColumns() {
+  const bool wide = locate<ServiceDisplayScale>()->isWideScreen();
+  auto* row = static_cast<QHBoxLayout*>(working_->layout());
+  row->setStretch(0, wide ? 540 : 384);
+  row->setStretch(1, wide ? 484 : 384);
+  fillBackground(leftColumn_, styleColor("basic_1"));
+  guestPanel_->refresh();
+  const bool promotions = promoBarWanted();
+  promoBar_->setVisible(promotions);
+  if (promotions) promoBar_->refresh();
+}
+
+void ScreenHome::updatePayment(bool paying) {
+  if (!paying) {
+    delete payment_.data();
+    return;
+  }
+  if (payment_) {
+    payment_->rebuild();
+    return;
+  }
+  payment_ = new DialogPayment(this);
+  payment_->setGeometry(rect());
+  payment_->show();
+  payment_->raise();
+}
+
+void ScreenHome::onDoubleTap() {
+  serviceButtonsTimer_.reset();
+  setServiceButtonsVisible(!serviceButtonsVisible_);
+  if (serviceButtonsVisible_) {
+    serviceButtonsTimer_ =
+        scheduler().singleShot(kServiceButtonsShown, [this] { setServiceButtonsVisible(false); });
+  }
+}
+
+void ScreenHome::setServiceButtonsVisible(bool visible) {
+  serviceButtonsVisible_ = visible;
+  if (order_) order_->configure(visible);
+}
+
+Json ScreenHome::onDebugTap() const {
+  const auto& context = locate<ServiceAppContext>()->payload();
+  const auto& start = App::startPayload();
+  Json payload = Json::object();
+  payload["terminalId"] = locate<ServiceTerminals>()->terminalId().toStdString();
+  // The terminal configuration arrives with the connect handshake.
+  payload["config"] = nullptr;
+  payload["context"] = jsonOrNull(context.get());
+  payload["startPayloadData"] = jsonOrNull(start ? &*start : nullptr);
+  return payload;
+}
+
+void ScreenHome::logScreenParams() const {
+  const QWidget* shown = window();
+  logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
+           .arg(locate<ServiceDisplayScale>()->isWideScreen() ? QStringLiteral("true")
+                                                                  : QStringLiteral("false"),
+                realText(shown->width()), realText(shown->height())));
+}
+
+void ScreenHome::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (working_) onDoubleTap();
+  event->accept();
+}
+
+void ScreenHome::resizeEvent(QResizeEvent*) {
+  for (QWidget* child : {static_cast<QWidget*>(idle_.data()), working_.data(),
+                         static_cast<QWidget*>(payment_.data())}) {
+    if (child) child->setGeometry(rect());
+  }
+}
+
+}  // namespace gs

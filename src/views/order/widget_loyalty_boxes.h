@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/models/order.h"
+
+#include <QWidget>
+
+namespace gs {
+
+class StyledLabel;
+class WidgetAnimatedCounter;
+
+// A rounded box with a title at the top left and a figure at the bottom right.
+class LoyaltyBox : public QWidget {
+ public:
+  LoyaltyBox(QWidget* figure, QWidget* parent = nullptr);
+
+  void setLook(const QString& title, const QColor& background, const QColor& text);
+  StyledLabel* title() const { return title_; }
+  const QColor& background() const { return background_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  StyledLabel* title_;
+  QColor background_;
+};
+
+// The promotions-applied and points-to-earn boxes under the order lines.
+class WidgetLoyaltyBoxes : public QWidget {
+ public:
+  explicit WidgetLoyaltyBoxes(QWidget* parent = nullptr);
+
+  void setOrder(const Order& order);
+
+  LoyaltyBox* promotionsBox() const { return promotionsBox_; }
+  LoyaltyBox* bonusBox() const { return bonusBox_; }
+  WidgetAnimatedCounter* bonusCounter() const { return bonusCounter_; }
+
+ private:
+  void updatePromotions(const Loyalty& loyalty);
+  void updateBonus(const Order& order);
+
+  StyledLabel* promotionsFigure_;
+  WidgetAnimatedCounter* bonusCounter_;
+  LoyaltyBox* promotionsBox_;
+  LoyaltyBox* bonusBox_;
+};
+
+}  // namespace gs

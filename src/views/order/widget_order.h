@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/models/order.h"
+#include "views/order/widget_order_item_price_width_controller.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+namespace gs {
+
+class StyledLabel;
+class WidgetLoyaltyBoxes;
+class WidgetOrderLineList;
+class WidgetOrderSummary;
+
+// The order column of the home screen: title bar with the order number (and the service
+// buttons on request), the lines, the loyalty boxes and the summary.
+class WidgetOrder : public QWidget {
+ public:
+  // What the two service buttons open.
+  struct ServiceActions {
+    std::function<void()> developer;
+    std::function<void()> settings;
+  };
+
+  explicit WidgetOrder(QWidget* parent = nullptr);
+
+  // A new configuration from the home screen: starts a new measuring cycle, rebuilds and
+  // follows the newest line.
+  void configure(bool showServiceButtons);
+  void setServiceActions(ServiceActions actions) { actions_ = std::move(actions); }
+
+  // The order shown: the current context's, or an empty one.
+  static Order currentOrder();
+  // Price cells the list will measure per cycle: every line plus its own modifiers.
+  static int expectedPriceCells(const Order& order);
+
+  const WidgetOrderItemPriceWidthController& priceWidthController() const { return controller_; }
+  WidgetOrderLineList* lineList() const { return list_; }
+
+ private:
+  QWidget* buildTitleBar();
+  QAbstractButton* serviceButton(const QString& objectName, const QPixmap& icon,
+                                 std::function<void()> ServiceActions::*action);
+  void rebuild();
+  void updateTitleBar(const Order& order);
+
+  WidgetOrderItemPriceWidthController controller_;
+  ServiceActions actions_;
+  bool showServiceButtons_ = false;
+  QWidget* titleBar_ = nullptr;
+  StyledLabel* title_ = nullptr;
+  QAbstractButton* developerButton_ = nullptr;
+  QAbstractButton* settingsButton_ = nullptr;
+  WidgetOrderLineList* list_;
+  WidgetLoyaltyBoxes* boxes_;
+  WidgetOrderSummary* summary_;
+};
+
+}  // namespace gs

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/models/order_item.h"
+
+#include <QWidget>
+
+class QBoxLayout;
+class QVBoxLayout;
+
+namespace gs {
+
+class WidgetOrderItemPriceWidthController;
+
+// One order line: the product with quantity and amount and its modifiers; a compound line is a
+// heading with its two halves indented below it.
+class WidgetOrderItem : public QWidget {
+ public:
+  WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLast,
+                  WidgetOrderItemPriceWidthController& controller, QWidget* parent = nullptr);
+
+  // The product name as the guest sees it: bracketed segments removed with the blanks around
+  // them, trimmed, upper-cased unless "caps" is off.
+  static QString displayName(const QString& name);
+  // The modifiers shown with the line: its own, and for a plain line the product's after them.
+  static QList<ModifierItem> shownModifiers(const OrderItem& item);
+
+ private:
+  void addPlainLine();
+  void addCompoundLine();
+  void addProduct(QVBoxLayout* column, const ProductItem& product, bool nameOnly);
+  void addModifiers(QVBoxLayout* column, const QList<ModifierItem>& modifiers);
+  QWidget* modifierRow(const ModifierItem& modifier);
+  QWidget* priceCell(QWidget* amount);
+
+  OrderItem item_;
+  bool isFirst_;
+  WidgetOrderItemPriceWidthController& controller_;
+  QVBoxLayout* column_;
+};
+
+}  // namespace gs

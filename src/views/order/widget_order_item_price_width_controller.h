@@ -1,0 +1,48 @@
+#pragma once
+
+#include "support/timers/scheduler.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace gs {
+
+// Finds one width for every price cell of the order list: each drawn cell is measured once
+// after its frame; when as many cells were measured as the list expects, the widest becomes
+// the minimum width of all and the panel is rebuilt once to apply it.
+class WidgetOrderItemPriceWidthController {
+ public:
+  explicit WidgetOrderItemPriceWidthController(std::function<void()> onComplete);
+
+  // Registers the cell for a measurement after the current frame and returns it.
+  QWidget* layout(QWidget* cell);
+  // One measurement; ignored once the cycle is complete.
+  void checkWidth(double width);
+  // Starts a new measuring cycle.
+  void reset();
+
+  void setExpectedCount(int count) { expectedCount_ = count; }
+  int expectedCount() const { return expectedCount_; }
+  int measuredCount() const { return measuredCount_; }
+  bool fullCreated() const { return fullCreated_; }
+  // The common width once the cycle is complete; none before (and when nothing was wider
+  // than 0).
+  std::optional<double> width() const;
+
+ private:
+  void measure(const QPointer<QWidget>& cell);
+
+  double maxWidth_ = 0;
+  int expectedCount_ = 0;
+  int measuredCount_ = 0;
+  bool fullCreated_ = false;
+  std::function<void()> onComplete_;
+  std::vector<std::unique_ptr<Timer>> pending_;
+};
+
+}  // namespace gs

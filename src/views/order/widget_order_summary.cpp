@@ -1,0 +1,151 @@
+#include "views/order/widget_order_summary.h"
+
+#include "app/services/service_app_context.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "core/services/style_switch.h"
+#include "core/translate/app_translates.h"
+#include "core/ui/display_scale.h"
+#include "support/registry/registry.h"
+#include "support/tools/tools_mapper.h"
+#include "views/order/order_divider.h"
+#include "views/order/style_keys.h"
+#include "views/order/widget_animated_counter.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace gs {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kCurrency = QStringLiteral(" ₽");
+
+TextStyle summaryStyle() { return styleText("small_2"); }
+QColor summaryColor() { return styleColor("plain_2", "basic_3", "basic_1"); }
+QColor positiveColor() { return styleColor("green", "secondary", isDark() ? "basic_1" : "secondary"); }
+QColor zeroColor() { return styleColor("basic_2", "basic_3", isDark() ? "basic_1" : "dark_1"); }
+QColor dividerColor() { return styleColor("basic_2", "secondary", isDark() ? "basic_1" : "basic_3"); }
+
+double toReal(const Decimal& value) { return QString::fromStdString(value.toStdString()).toDouble(); }
+
+StyledLabel* named(const char* objectName) {
+  auto* label = new StyledLabel;
+  label->setObjectName(QString::fromLatin1(objectName));
+  return label;
+}
+
+}  // namespace
+
+WidgetOrderSummary::WidgetOrderSummary(QWidget* parent)
+    : QWidget(parent),
+      amountCaption_(named("summaryAmountCaption")),
+      amountValue_(named("summaryAmount")),
+      amountCurrency_(named("summaryAmountCurrency")),
+      discountCaption_(named("summaryDiscountCaption")),
+      discountValue_(new WidgetAnimatedCounter),
+      discountCurrency_(named("summaryDiscountCurrency")),
+      pointsCaption_(named("summaryPointsCaption")),
+      pointsValue_(named("summaryPoints")),
+      totalCaption_(named("summaryTotalCaption")),
+      totalValue_(new WidgetAnimatedCounter) {
+  setObjectName(QStringLiteral("WidgetOrderSummary"));
+  discountValue_->setObjectName(QStringLiteral("summaryDiscount"));
+  totalValue_->setObjectName(QStringLiteral("summaryTotal"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(qRound(h(6)));
+  QHBoxLayout* amount = addLine(amountCaption_, true);
+  amount->addWidget(amountValue_);
+  amount->addWidget(amountCurrency_);
+  addDivider();
+  QHBoxLayout* discount = addLine(discountCaption_, true);
+  discount->addWidget(discountValue_);
+  discount->addWidget(discountCurrency_);
+  addDivider();
+  addLine(pointsCaption_, true)->addWidget(pointsValue_);
+  addDivider();
+  addLine(totalCaption_, false)->addWidget(totalValue_, 0, Qt::AlignTop);
+}
+
+QHBoxLayout* WidgetOrderSummary::addLine(StyledLabel* caption, bool fixedHeight) {
+  auto* line = new QWidget(this);
+  if (fixedHeight) line->setFixedHeight(qRound(h(20)));
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(caption, 1, Qt::AlignTop | Qt::AlignLeft);
+  layout()->addWidget(line);
+  return row;
+}
+
+void WidgetOrderSummary::addDivider() {
+  QWidget* divider = orderDivider(this, dividerColor());
+  dividers_.push_back(divider);
+  layout()->addWidget(divider);
+}
+
+void WidgetOrderSummary::setOrder(const Order& order) {
+  for (QWidget* divider : dividers_) {
+    QPalette palette = divider->palette();
+    palette.setColor(QPalette::Window, dividerColor());
+    divider->setPalette(palette);
+  }
+  updateAmount(order);
+  updateDiscount(order);
+  updatePoints(order);
+  updateTotal(order);
+}
+
+void WidgetOrderSummary::updateAmount(const Order& order) {
+  amountCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryName));
+  amountCaption_->applyStyle(summaryStyle(), summaryColor());
+  amountValue_->setText(locate<ToolsMapperDecimal>()->roundPrice_optionalDot(order.getTotalPrice()));
+  amountValue_->applyStyle(summaryStyle(), styleColor("basic_3", "basic_1", "basic_1"));
+  amountCurrency_->setText(kCurrency);
+  amountCurrency_->applyStyle(summaryStyle(), summaryColor());
+}
+
+void WidgetOrderSummary::updateDiscount(const Order& order) {
+  const Decimal& discount = order.discountAmount();
+  const bool above = discount > Decimal(0);
+  discountCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryDiscount));
+  discountCaption_->applyStyle(summaryStyle(), summaryColor());
+  WidgetAnimatedCounter::Spec spec;
+  spec.style = summaryStyle();
+  spec.color = above ? positiveColor() : zeroColor();
+  spec.value = toReal(discount);
+  spec.prefix = above ? QStringLiteral("—") : QString();
+  spec.duration = 2s;
+  spec.separator = QStringLiteral(" ");
+  spec.fractionDigits = locate<ToolsMapperDecimal>()->decimalPlaces(discount);
+  discountValue_->setSpec(spec);
+  discountCurrency_->setText(kCurrency);
+  discountCurrency_->applyStyle(summaryStyle(), above ? summaryColor() : zeroColor());
+}
+
+void WidgetOrderSummary::updatePoints(const Order& order) {
+  const double spent = order.loyalty().orderPointsSpent();
+  pointsCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryPoints));
+  pointsCaption_->applyStyle(summaryStyle(), summaryColor());
+  pointsValue_->setText(ToolsMapper::roundPrice_optionalDot(spent));
+  pointsValue_->applyStyle(summaryStyle(), spent > 0 ? positiveColor() : zeroColor());
+}
+
+void WidgetOrderSummary::updateTotal(const Order& order) {
+  const Decimal due = order.getAmountDue(locate<ServiceAppContext>()->roundingRule());
+  totalCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryTotal));
+  totalCaption_->applyStyle(styleText("medium"), summaryColor());
+  WidgetAnimatedCounter::Spec spec;
+  spec.style = styleText("basic");
+  spec.color = styleColor("plain_2", "secondary", isDark() ? "basic_1" : "secondary");
+  spec.value = toReal(due);
+  spec.suffix = kCurrency;
+  spec.duration = 2s;
+  spec.separator = QStringLiteral(".");
+  spec.fractionDigits = locate<ToolsMapperDecimal>()->decimalPlaces(due);
+  totalValue_->setSpec(spec);
+}
+
+}  // namespace gs

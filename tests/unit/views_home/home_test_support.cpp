@@ -1,0 +1,108 @@
+#include "home_test_support.h"
+
+#include "app/di/setup_di.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_display_scale.h"
+#include "core/services/service_drovik_build_config.h"
+#include "core/services/service_drovik_design.h"
+#include "core/tools/tools_assets.h"
+#include "core/translate/translate.h"
+#include "support/logger/logger.h"
+#include "support/registry/registry.h"
+#include "support/storage/tools_storage.h"
+#include "test_env.h"
+#include "views/order/styled_label.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace gs::test {
+
+namespace {
+
+// The tests read the shipped assets (icons, build configuration, texts).
+void copyShippedAssets() {
+  const QString shipped = fixturePath(QStringLiteral("../../assets"));
+  for (const QString& path : {QStringLiteral("build_config.json"), QStringLiteral("translate.txt"),
+                              QStringLiteral("icons/promo_done.svg"),
+                              QStringLiteral("icons/settings.32.svg")}) {
+    const QString target = testAssetsDir() + '/' + path;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::copy(shipped + '/' + path, target);
+  }
+}
+
+}  // namespace
+
+void HomeTest::SetUp() {
+  time = &VirtualTime::install();
+  copyShippedAssets();
+  runTask(setupDI());
+  auto& registry = Registry::instance();
+  logs = std::make_shared<HomeLogCapture>();
+  registry.unregister<Logger>();
+  registry.registerInstance<Logger>(std::make_shared<Logger>(std::vector<std::shared_ptr<LogOutput>>{logs}));
+  runTask(locate<ToolsStorage>()->init());
+  locate<Translate>()->init();
+  locate<ServiceDrovikBuildConfig>()->initFromFile();
+  setDisplay(QSize(1024, 768));
+}
+
+void HomeTest::TearDown() { QCoreApplication::processEvents(); }
+
+void HomeTest::setDisplay(QSize screen) {
+  locate<ServiceDisplayScale>()->init(QSizeF(screen), 1.0);
+}
+
+void HomeTest::setPreset(const char* preset) {
+  locate<ServiceDrovikDesign>()->setDesignConfigType(QString::fromLatin1(preset));
+}
+
+void HomeTest::setContext(const Json& context) {
+  locate<ServiceAppContext>()->setContext(AppContext::fromJson(context));
+}
+
+void HomeTest::setFixtureContext(const QString& name) {
+  QFile file(fixturePath(QStringLiteral("contexts/") + name));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+  setContext(Json::parse(file.readAll().toStdString()));
+}
+
+Json openOrder(Json order, const char* roundingRule) {
+  if (!order.contains("id")) order["id"] = "order";
+  return Json{{"roundingRule", roundingRule}, {"orderOpened", true}, {"order", order}};
+}
+
+Json plainLine(const char* name, Json quantity, Json cost, Json productModifiers,
+               Json lineModifiers) {
+  return Json{{"primary",
+               {{"name", name}, {"quantity", quantity}, {"price", cost}, {"cost", cost},
+                {"modifiers", productModifiers}}},
+              {"modifiers", lineModifiers}};
+}
+
+Json modifier(const char* name, Json quantity, Json cost) {
+  return Json{{"name", name}, {"quantity", quantity}, {"price", cost}, {"cost", cost}};
+}
+
+QStringList textsOf(const QWidget* root, const char* objectName) {
+  QStringList texts;
+  for (const QLabel* label : root->findChildren<QLabel*>(QString::fromLatin1(objectName))) {
+    if (label->isVisibleTo(root)) texts << label->text();
+  }
+  return texts;
+}
+
+QString textOf(const QWidget* root, const char* objectName) {
+  const QStringList texts = textsOf(root, objectName);
+  EXPECT_EQ(texts.size(), 1) << objectName;
+  return texts.value(0);
+}
+
+QColor colorOf(const QWidget* root, const char* objectName) {
+  const auto* label = root->findChild<StyledLabel*>(QString::fromLatin1(objectName));
+  EXPECT_NE(label, nullptr) << objectName;
+  return label ? label->color() : QColor();
+}
+
+}  // namespace gs::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/models/app_context.h"
+#include "support/logger/log_event.h"
+#include "virtual_time.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gs::test {
+
+// Keeps every log line written while registered as the logger's only output.
+class HomeLogCapture : public LogOutput {
+ public:
+  void output(const OutputEvent& event) override { messages << event.origin.message; }
+  QStringList messages;
+};
+
+// The application's services on virtual time, the design of the installation's build
+// configuration (with `preset` when given) and a display of `screen` logical pixels.
+class HomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void setDisplay(QSize screen);
+  void setPreset(const char* preset);
+  // Decodes and sets the context; returns it.
+  void setContext(const Json& context);
+  void setFixtureContext(const QString& name);
+
+  VirtualTime* time = nullptr;
+  std::shared_ptr<HomeLogCapture> logs;
+};
+
+// An open order context around `order` (keys of the order record).
+Json openOrder(Json order, const char* roundingRule = "Down");
+// One plain line.
+Json plainLine(const char* name, Json quantity, Json cost, Json productModifiers = Json::array(),
+               Json lineModifiers = Json::array());
+Json modifier(const char* name, Json quantity, Json cost);
+
+// Texts of the visible labels under `root` with this object name, in tree order.
+QStringList textsOf(const QWidget* root, const char* objectName);
+QString textOf(const QWidget* root, const char* objectName);
+// The colour a styled label draws with.
+QColor colorOf(const QWidget* root, const char* objectName);
+
+}  // namespace gs::test

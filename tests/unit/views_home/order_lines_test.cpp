@@ -1,0 +1,158 @@
+#include "app/models/order_item.h"
+#include "home_test_support.h"
+#include "views/order/widget_order.h"
+#include "views/order/widget_order_item.h"
+#include "views/order/widget_order_item_price_width_controller.h"
+#include "views/order/widget_order_line_list.h"
+
+#include "core/ui/display_scale.h"
+
+using namespace std::chrono_literals;
+
+namespace gs {
+namespace {
+
+class OrderLines : public test::HomeTest {
+ protected:
+  // One line drawn on its own, as the first and last of its list.
+  std::unique_ptr<WidgetOrderItem> draw(const Json& line) {
+    return std::make_unique<WidgetOrderItem>(OrderItem::fromJson(line), true, true, controller);
+  }
+
+  int completions = 0;
+  WidgetOrderItemPriceWidthController controller{[this] { ++completions; }};
+};
+
+TEST_F(OrderLines, NamesLoseTheirBracketedPartsAndAreUpperCased) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"Pizza [large] Margherita", "PIZZAMARGHERITA"},
+      {"  [combo] Soup of the day [hot]", "SOUP OF THE DAY"},
+      {"Tea (green)", "TEA (GREEN)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WidgetOrderItem::displayName(QString::fromUtf8(c.name)), QString::fromUtf8(c.shown))
+        << c.name;
+  }
+}
+
+TEST_F(OrderLines, QuantitiesAndModifierAmounts) {
+  const struct {
+    Json quantity;
+    QStringList productQuantity;
+  } cases[] = {{1, {}}, {"1.00", {}}, {2, {"2"}}, {0.5, {"0.50"}}};
+  for (const auto& c : cases) {
+    const auto item = draw(test::plainLine("Soup", c.quantity, 100));
+    EXPECT_EQ(test::textsOf(item.get(), "orderItemQuantity"), c.productQuantity) << c.quantity.dump();
+  }
+
+  const auto item = draw(test::plainLine(
+      "Burger", 1, 420, Json::array(),
+      Json::array({test::modifier("Bacon", 1, 30), test::modifier("Onion", 1, 0),
+                   test::modifier("Note [kitchen]", 0, 0)})));
+  EXPECT_EQ(test::textsOf(item.get(), "modifierName"),
+            (QStringList{"BACON", "ONION", "NOTE [KITCHEN]"}));
+  EXPECT_EQ(test::textsOf(item.get(), "modifierQuantity"), (QStringList{"1", "1"}));
+  EXPECT_EQ(test::textsOf(item.get(), "modifierPrice"), (QStringList{"+ 30", "0"}));
+  EXPECT_EQ(test::textsOf(item.get(), "orderItemPrice"), QStringList{"420"});
+  EXPECT_EQ(test::textsOf(item.get(), "currency").value(0), QString(QChar(0x00A0)) + "₽");
+}
+
+TEST_F(OrderLines, PlainLineShowsProductModifiersInOneBlockCompoundLineItsTwoHalves) {
+  const auto plain = draw(test::plainLine(
+      "Burger", 1, 420,
+      Json::array({test::modifier("Bacon", 1, 60), test::modifier("Cheese", 1, 40)})));
+  EXPECT_EQ(test::textsOf(plain.get(), "orderModifiersTitle"), QStringList{"Добавки"});
+  EXPECT_EQ(test::textsOf(plain.get(), "modifierName"), (QStringList{"BACON", "CHEESE"}));
+
+  Json compound = test::plainLine("Margherita half", 1, 340,
+                                  Json::array({test::modifier("Double cheese", 1, 90)}),
+                                  Json::array({test::modifier("Cheese crust", 1, 120)}));
+  compound["secondary"] = {{"name", "Pepperoni half"}, {"quantity", 1}, {"price", 390}, {"cost", 390}};
+  const auto item = draw(compound);
+  EXPECT_EQ(test::textsOf(item.get(), "orderItemName"),
+            (QStringList{"MARGHERITA HALF", "MARGHERITA HALF", "PEPPERONI HALF"}));
+  EXPECT_EQ(test::textsOf(item.get(), "orderItemPrice"), (QStringList{"340", "390"}));
+  EXPECT_EQ(test::textsOf(item.get(), "modifierName"), (QStringList{"CHEESE CRUST", "DOUBLE CHEESE"}));
+}
+
+TEST_F(OrderLines, PriceColumnAlignsAfterTheMeasuringCycle) {
+  controller.setExpectedCount(3);
+  std::vector<std::unique_ptr<WidgetOrderItem>> items;
+  for (const Json& cost : {Json(5), Json(1234567.5), Json(80)}) {
+    items.push_back(draw(test::plainLine("Dish", 1, cost)));
+  }
+  EXPECT_FALSE(controller.fullCreated());
+  time->advance(0ms);
+  ASSERT_TRUE(controller.fullCreated());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(logs->messages.filter("Orders fullCreated maxWidth[").size(), 1);
+  const double common = *controller.width();
+  EXPECT_GT(common, w(70));
+
+  // The rebuild after completion gives every cell the common width; its measurements are ignored.
+  items.clear();
+  for (const Json& cost : {Json(5), Json(80)}) items.push_back(draw(test::plainLine("Dish", 1, cost)));
+  time->advance(0ms);
+  EXPECT_EQ(controller.measuredCount(), 3);
+  for (const auto& item : items) {
+    EXPECT_EQ(item->findChild<QWidget*>("priceCell")->minimumWidth(), qRound(common));
+  }
+
+  controller.reset();
+  EXPECT_FALSE(controller.width().has_value());
+  EXPECT_EQ(controller.expectedCount(), 0);
+}
+
+TEST_F(OrderLines, CycleCountsLineModifiersButNotProductModifiers) {
+  const Json order{{"orderItems",
+                    Json::array({test::plainLine("A", 1, 10, Json::array({test::modifier("x", 1, 1)}),
+                                                 Json::array({test::modifier("y", 1, 1),
+                                                              test::modifier("z", 0, 0)}))})}};
+  EXPECT_EQ(WidgetOrder::expectedPriceCells(Order::fromJson(order)), 3);
+  // Drawn cells: the product, "x" and "y"; "z" has no quantity. Three of three complete.
+  controller.setExpectedCount(3);
+  const auto item = draw(order["orderItems"][0]);
+  time->advance(0ms);
+  EXPECT_TRUE(controller.fullCreated());
+}
+
+TEST_F(OrderLines, CellsRemovedBeforeTheirFrameAreNotMeasured) {
+  controller.setExpectedCount(1);
+  draw(test::plainLine("Dish", 1, 10)).reset();
+  time->advance(0ms);
+  EXPECT_EQ(controller.measuredCount(), 0);
+  EXPECT_FALSE(controller.fullCreated());
+}
+
+TEST_F(OrderLines, PanelShowsNumberFollowsNewestLineAndBuildsOnlyLinesNearView) {
+  setFixtureContext("order_100_lines.json");
+  WidgetOrder panel;
+  panel.resize(484, 768);
+  panel.show();
+  QCoreApplication::processEvents();
+  panel.configure(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(test::textOf(&panel, "orderTitle").startsWith("ЗАКАЗ"));
+  WidgetOrderLineList* list = panel.lineList();
+  EXPECT_EQ(list->lineCount(), 100);
+  EXPECT_LT(list->builtLineCount(), 40);
+  ASSERT_GT(list->maxScrollOffset(), 0);
+  EXPECT_EQ(list->scrollOffset(), 0);
+  time->advance(100ms);
+  time->advance(16ms);  // the frame before the run starts
+  EXPECT_EQ(list->scrollOffset(), list->maxScrollOffset());
+  EXPECT_LT(list->builtLineCount(), 40);
+}
+
+TEST_F(OrderLines, EmptyPanelWithoutContext) {
+  WidgetOrder panel;
+  panel.configure(false);
+  EXPECT_EQ(test::textOf(&panel, "orderTitle"), "ЗАКАЗ");
+  EXPECT_EQ(panel.lineList()->lineCount(), 0);
+}
+
+}  // namespace
+}  // namespace gs

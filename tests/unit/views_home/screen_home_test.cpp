@@ -1,0 +1,157 @@
+#include "app/services/service_app_context.h"
+#include "core/services/event_design_update.h"
+#include "home_test_support.h"
+#include "support/events/tools_event_bus.h"
+#include "support/registry/registry.h"
+#include "views/home/screen_home.h"
+#include "views/order/dialog_payment.h"
+#include "views/order/widget_order.h"
+
+#include <QMouseEvent>
+
+using namespace std::chrono_literals;
+
+namespace gs {
+namespace {
+
+class HomeScreen : public test::HomeTest {
+ protected:
+  std::unique_ptr<ScreenHome> showScreen(QSize size = QSize(1024, 768)) {
+    setDisplay(size);
+    auto screen = std::make_unique<ScreenHome>();
+    screen->resize(size);
+    screen->show();
+    // The shell measures the shown window again, which rebuilds the screen at its size.
+    setDisplay(size);
+    QCoreApplication::processEvents();
+    return screen;
+  }
+
+  static Json withImages(Json context, Json orderOpened) {
+    context["greetingPromoImages"] = Json::array({"https://cdn.example.com/slide.jpg"});
+    context["orderOpened"] = orderOpened;
+    return context;
+  }
+};
+
+TEST_F(HomeScreen, DecisionTable) {
+  const Json order{{"orderItems", Json::array()}, {"status", "New"}};
+  const struct {
+    const char* name;
+    std::optional<Json> context;
+    bool idle;
+    bool payment;
+    bool promoBar;
+    const char* guest;
+  } cases[] = {
+      {"no context", std::nullopt, false, false, false, "WidgetAnonym"},
+      {"closed with images", withImages(test::openOrder(order), nullptr), true, false, false, ""},
+      {"not open with images", withImages(test::openOrder(order), false), true, false, false, ""},
+      {"open with images", withImages(test::openOrder(order), true), false, false, false,
+       "WidgetAnonym"},
+      {"payment screen", [&] {
+         Json c = test::openOrder(order);
+         c["currentIikoScreen"] = "OrderPayScreen";
+         return c;
+       }(), false, true, false, "WidgetAnonym"},
+      {"closed status", test::openOrder(Json{{"status", "Closed"}, {"client", {{"name", "A"}}}}),
+       false, true, false, "WidgetClient"},
+      {"recommendations only",
+       test::openOrder(Json{{"loyalty", {{"recommendations", Json::array({{{"name", "Tea"}}})}}}}),
+       false, false, true, "WidgetAnonym"},
+  };
+  for (const auto& c : cases) {
+    if (c.context) setContext(*c.context);
+    auto screen = showScreen();
+    EXPECT_EQ(screen->showsIdle(), c.idle) << c.name;
+    EXPECT_EQ(screen->payment() != nullptr, c.payment) << c.name;
+    if (!c.idle) {
+      EXPECT_EQ(screen->promoBar()->isVisible(), c.promoBar) << c.name;
+      EXPECT_EQ(screen->guestPanel()->objectName(), c.guest) << c.name;
+      EXPECT_NE(screen->order(), nullptr);
+    }
+    locate<ServiceAppContext>()->clear();
+  }
+}
+
+TEST_F(HomeScreen, FailedGreetingImagesLeaveTheWorkingLayout) {
+  setContext(withImages(test::openOrder(Json::object()), false));
+  auto screen = showScreen();
+  ASSERT_TRUE(screen->showsIdle());
+  locate<ServiceAppContext>()->addFailedImageUrl("https://cdn.example.com/slide.jpg");
+  setContext(withImages(test::openOrder(Json::object()), false));
+  EXPECT_FALSE(screen->showsIdle());
+  EXPECT_NE(screen->order(), nullptr);
+}
+
+TEST_F(HomeScreen, ColumnsShareTheWidthByTheCanvas) {
+  const struct {
+    QSize size;
+    double leftShare;
+    const char* log;
+  } cases[] = {
+      {QSize(1024, 768), 540.0 / 1024, "ScreenParams isWideScreen[true] width[1024.0] height[768.0]"},
+      {QSize(800, 800), 0.5, "ScreenParams isWideScreen[false] width[800.0] height[800.0]"},
+  };
+  for (const auto& c : cases) {
+    auto screen = showScreen(c.size);
+    const double share = static_cast<double>(screen->leftColumn()->width()) / c.size.width();
+    EXPECT_NEAR(share, c.leftShare, 0.01) << c.size.width();
+    EXPECT_EQ(logs->messages.filter(QString::fromLatin1(c.log)).size(), 1) << c.log;
+  }
+}
+
+TEST_F(HomeScreen, DoubleTapShowsServiceButtonsForFiveSeconds) {
+  auto screen = showScreen();
+  auto* settings = screen->order()->findChild<QWidget*>("orderSettingsButton");
+  // A double tap on a line of the order reaches the screen.
+  const QPoint inOrder(900, 400);
+  QWidget* target = screen->childAt(inOrder);
+  ASSERT_NE(target, nullptr);
+  QMouseEvent tap(QEvent::MouseButtonDblClick, QPointF(target->mapFrom(screen.get(), inOrder)),
+                  QPointF(screen->mapToGlobal(inOrder)), Qt::LeftButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(target, &tap);
+  EXPECT_TRUE(screen->serviceButtonsVisible());
+  EXPECT_TRUE(settings->isVisible());
+  time->advance(4990ms);
+  EXPECT_TRUE(screen->serviceButtonsVisible());
+  time->advance(10ms);
+  EXPECT_FALSE(screen->serviceButtonsVisible());
+  EXPECT_FALSE(settings->isVisible());
+
+  // A second double tap within the five seconds hides them at once; no timer fires later.
+  screen->onDoubleTap();
+  time->advance(3s);
+  screen->onDoubleTap();
+  EXPECT_FALSE(screen->serviceButtonsVisible());
+  time->advance(3s);
+  screen->onDoubleTap();
+  time->advance(4s);
+  EXPECT_TRUE(screen->serviceButtonsVisible());
+}
+
+TEST_F(HomeScreen, RebuildsOnEventsAndReleasesItsSubscriptions) {
+  auto bus = locate<ToolsEventBus>();
+  const std::size_t before = bus->subscriberCount();
+  auto screen = showScreen();
+  EXPECT_EQ(bus->subscriberCount(), before + 2);
+  setFixtureContext("summary_1500.json");
+  EXPECT_EQ(test::textOf(screen->order(), "orderTitle"), "ЗАКАЗ 7");
+  screen.reset();
+  EXPECT_EQ(bus->subscriberCount(), before);
+  bus->post(EventDesignUpdate{});
+  locate<ServiceDisplayScale>()->init(QSizeF(1024, 768), 1.0);
+}
+
+TEST_F(HomeScreen, DeveloperPayload) {
+  auto screen = showScreen();
+  Json payload = screen->onDebugTap();
+  EXPECT_EQ(payload.dump(),
+            R"({"terminalId":"","config":null,"context":null,"startPayloadData":null})");
+  setFixtureContext("summary_1500.json");
+  payload = screen->onDebugTap();
+  EXPECT_EQ(payload["context"]["order"]["number"], "7");
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,191 @@
+#include "core/services/style_switch.h"
+#include "home_test_support.h"
+#include "views/order/dialog_payment.h"
+#include "views/order/style_keys.h"
+#include "views/order/widget_animated_counter.h"
+#include "views/order/widget_loyalty_boxes.h"
+#include "views/order/widget_order.h"
+#include "views/order/widget_order_summary.h"
+
+#include <QLabel>
+
+using namespace std::chrono_literals;
+
+namespace gs {
+namespace {
+
+const QString kNbsp(QChar(0x00A0));
+
+class Summary : public test::HomeTest {
+ protected:
+  // An order of one line costing `total`.
+  static Json order(Json total, Json discount, double pointsSpent, Json loyalty = Json::object()) {
+    loyalty["orderPointsSpent"] = pointsSpent;
+    return Json{{"orderItems", Json::array({test::plainLine("Steak", 1, total)})},
+                {"discountAmount", discount},
+                {"loyalty", loyalty}};
+  }
+
+  void show(const Json& orderJson, const char* rule = "Down") {
+    setContext(test::openOrder(orderJson, rule));
+    summary->setOrder(WidgetOrder::currentOrder());
+  }
+
+  void SetUp() override {
+    HomeTest::SetUp();
+    summary = std::make_unique<WidgetOrderSummary>();
+  }
+
+  std::unique_ptr<WidgetOrderSummary> summary;
+};
+
+TEST_F(Summary, AmountDiscountAndTotalUnderRoundingDown) {
+  show(order(1500, 100, 0));
+  show(order(1500, 150, 0));
+  EXPECT_EQ(test::textOf(summary.get(), "summaryAmount"), "1" + kNbsp + "500");
+  EXPECT_EQ(test::textOf(summary.get(), "summaryAmountCurrency"), " ₽");
+  // The discount counts from the previous discount to the new one.
+  EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "—100");
+  time->advance(1000ms);
+  const int halfway = test::textOf(summary.get(), "summaryDiscount").mid(1).toInt();
+  EXPECT_GT(halfway, 125);  // the ease curve is ahead of a linear count at half time
+  EXPECT_LT(halfway, 150);
+  time->advance(1100ms);
+  EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "—150");
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("green"));
+  EXPECT_EQ(test::textOf(summary.get(), "summaryTotal"), "1.350 ₽");
+  EXPECT_EQ(test::textOf(summary.get(), "summaryPoints"), "0");
+}
+
+TEST_F(Summary, ZeroDiscountHasNoDashAndTheZeroColour) {
+  show(order(1500, 0, 0));
+  EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "0");
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("basic_2"));
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscountCurrency"), styleColor("basic_2"));
+}
+
+TEST_F(Summary, AmountDueByRule) {
+  const struct {
+    const char* rule;
+    const char* total;
+  } cases[] = {{"None", "99.50 ₽"}, {"Down", "99 ₽"}, {"Up", "100 ₽"}};
+  for (const auto& c : cases) {
+    WidgetOrderSummary fresh;
+    setContext(test::openOrder(order("99.50", 0, 0), c.rule));
+    fresh.setOrder(WidgetOrder::currentOrder());
+    EXPECT_EQ(test::textOf(&fresh, "summaryTotal"), c.total) << c.rule;
+  }
+}
+
+TEST_F(Summary, PointsSpentAreCutToCentsAndGrouped) {
+  show(order(5000, 0, 1234.567));
+  EXPECT_EQ(test::textOf(summary.get(), "summaryPoints"), "1" + kNbsp + "234.56");
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryPoints"), styleColor("green"));
+}
+
+TEST(AnimatedCounterFormat, GroupsAndFractionDigits) {
+  const struct {
+    double value;
+    int digits;
+    const char* separator;
+    const char* text;
+  } cases[] = {{1234567, 0, ".", "1.234.567"}, {1350, 0, ".", "1.350"}, {999, 0, " ", "999"},
+               {99.5, 2, ".", "99.50"},        {1500.25, 2, " ", "1 500.25"}, {0, 0, " ", "0"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WidgetAnimatedCounter::formatNumber(c.value, c.digits, QString::fromLatin1(c.separator)),
+              QString::fromLatin1(c.text));
+  }
+}
+
+TEST_F(Summary, CounterDoesNotRestartOnTheSameValue) {
+  WidgetAnimatedCounter counter;
+  WidgetAnimatedCounter::Spec spec;
+  spec.duration = 2s;
+  spec.value = 10;
+  counter.setSpec(spec);
+  EXPECT_EQ(counter.text(), "10");
+  spec.value = 20;
+  counter.setSpec(spec);
+  time->advance(1000ms);
+  const QString midway = counter.text();
+  counter.setSpec(spec);
+  EXPECT_EQ(counter.text(), midway);
+  EXPECT_EQ(counter.previousValue(), 10);
+  time->advance(1100ms);
+  EXPECT_EQ(counter.text(), "20");
+  EXPECT_FALSE(counter.isCounting());
+}
+
+TEST_F(Summary, LoyaltyBoxes) {
+  QWidget host;
+  WidgetLoyaltyBoxes boxes(&host);
+  const auto showBoxes = [&](Json loyalty) {
+    setContext(test::openOrder(order(100, 0, 0, std::move(loyalty))));
+    boxes.setOrder(WidgetOrder::currentOrder());
+  };
+  showBoxes({{"loyaltyEnabled", false}, {"bonusEarnEnabled", true}});
+  EXPECT_TRUE(boxes.isHidden());
+
+  showBoxes({{"loyaltyEnabled", true}, {"bonusEarnEnabled", false}, {"promotionsApplied", 2}});
+  EXPECT_FALSE(boxes.isHidden());
+  EXPECT_TRUE(boxes.bonusBox()->isHidden());
+  EXPECT_EQ(test::textOf(&boxes, "promotionsFigure"), "2");
+  EXPECT_EQ(boxes.promotionsBox()->background(), styleColor("general"));
+
+  showBoxes({{"loyaltyEnabled", true}, {"bonusEarnEnabled", true}, {"orderPointsEarned", 0}});
+  EXPECT_FALSE(boxes.bonusBox()->isHidden());
+  EXPECT_EQ(test::textOf(&boxes, "bonusFigure"), "0");
+  EXPECT_EQ(boxes.bonusBox()->background(), styleColor("basic_2"));
+  EXPECT_EQ(test::colorOf(&boxes, "bonusFigure"), styleColor("plain_1"));
+  EXPECT_EQ(boxes.promotionsBox()->background(), styleColor("basic_2"));
+  EXPECT_EQ(boxes.bonusBox()->title()->text(), "ВЫ МОГЛИ БЫ НАКОПИТЬ");
+
+  WidgetLoyaltyBoxes fresh(&host);
+  setContext(test::openOrder(Json{{"orderItems", Json::array()},
+                                  {"client", {{"name", "Anna"}}},
+                                  {"loyalty",
+                                   {{"loyaltyEnabled", true},
+                                    {"bonusEarnEnabled", true},
+                                    {"orderPointsEarned", 1500}}}}));
+  fresh.setOrder(WidgetOrder::currentOrder());
+  EXPECT_EQ(test::textOf(&fresh, "bonusFigure"), "+ 1 500");
+  EXPECT_EQ(fresh.bonusBox()->background(), styleColor("secondary"));
+  EXPECT_EQ(fresh.bonusBox()->title()->text(), "НАЧИСЛИТСЯ БАЛЛОВ");
+}
+
+TEST_F(Summary, PaymentOverlayStates) {
+  const struct {
+    const char* screen;
+    const char* status;
+    Json client;
+    const char* title;
+    const char* message;
+    QStringList points;
+    const char* icon;
+  } cases[] = {
+      {"OrderPayScreen", "New", nullptr, "ОПЛАТА ЗАКАЗА", "Пожалуйста, оплатите заказ", {},
+       "paymentProgress"},
+      {"OrderPayScreen", "Closed", nullptr, "ЗАКАЗ ОПЛАЧЕН", "Спасибо за заказ!", {},
+       "paymentDoneIcon"},
+      {"OrderEditScreen", "Closed", Json{{"name", "Anna"}}, "ЗАКАЗ ОПЛАЧЕН", "Anna, вам начислено",
+       {"+15", " баллов"}, "paymentDoneIcon"},
+  };
+  for (const auto& c : cases) {
+    Json orderJson{{"orderItems", Json::array()},
+                   {"status", c.status},
+                   {"loyalty", {{"orderPointsEarned", 15}}}};
+    if (!c.client.is_null()) orderJson["client"] = c.client;
+    Json context = test::openOrder(orderJson);
+    context["currentIikoScreen"] = c.screen;
+    setContext(context);
+    DialogPayment dialog;
+    EXPECT_EQ(test::textOf(&dialog, "paymentTitle"), QString::fromUtf8(c.title));
+    EXPECT_EQ(test::textOf(&dialog, "paymentMessage"), QString::fromUtf8(c.message));
+    QStringList points = test::textsOf(&dialog, "paymentPoints") + test::textsOf(&dialog, "paymentPointsWord");
+    EXPECT_EQ(points, c.points) << c.title;
+    EXPECT_NE(dialog.findChild<QWidget*>(QString::fromLatin1(c.icon)), nullptr) << c.icon;
+  }
+}
+
+}  // namespace
+}  // namespace gs

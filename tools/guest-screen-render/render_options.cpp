@@ -1,0 +1,91 @@
+#include "render_options.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace gs::render {
+
+namespace {
+
+Json readJsonFile(const QString& path, const QString& what) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw InvalidInput(QStringLiteral("cannot read the %1 file %2").arg(what, path));
+  }
+  try {
+    Json json = Json::parse(file.readAll().toStdString());
+    if (!json.is_object()) throw std::runtime_error("not a JSON object");
+    return json;
+  } catch (const std::exception& error) {
+    throw InvalidInput(QStringLiteral("the %1 file %2 is not valid JSON: %3")
+                           .arg(what, path, QString::fromUtf8(error.what())));
+  }
+}
+
+template <class Record>
+Record decodeFile(const QString& path, const QString& what) {
+  const Json json = readJsonFile(path, what);
+  try {
+    return Record::fromJson(json);
+  } catch (const std::exception& error) {
+    throw InvalidInput(QStringLiteral("the %1 file %2 does not decode: %3")
+                           .arg(what, path, QString::fromUtf8(error.what())));
+  }
+}
+
+QSize parseSize(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
+  const auto match = pattern.match(text);
+  if (!match.hasMatch()) throw InvalidInput(QStringLiteral("--size must be WxH, got ") + text);
+  return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+std::optional<QString> parsePreset(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  if (text == "basic" || text == "classic" || text == "modern") return text;
+  throw InvalidInput(QStringLiteral("--preset must be basic, classic or modern, got ") + text);
+}
+
+std::optional<ColorTheme> parseTheme(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  if (text == "light") return ColorTheme::light;
+  if (text == "dark") return ColorTheme::dark;
+  throw InvalidInput(QStringLiteral("--theme must be light or dark, got ") + text);
+}
+
+}  // namespace
+
+RenderOptions parseRenderOptions(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Renders the home screen for an order context."));
+  const QCommandLineOption context(QStringLiteral("context"), QStringLiteral("Order context JSON."), QStringLiteral("FILE"));
+  const QCommandLineOption buildConfig(QStringLiteral("build-config"), QStringLiteral("Build configuration JSON."), QStringLiteral("FILE"));
+  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"), QStringLiteral("1920x1080"));
+  const QCommandLineOption preset(QStringLiteral("preset"), QStringLiteral("basic, classic or modern."), QStringLiteral("NAME"));
+  const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("NAME"));
+  const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("FILE"));
+  const QCommandLineOption texts(QStringLiteral("texts"), QStringLiteral("Print the visible texts in reading order."));
+  parser.addOptions({context, buildConfig, size, preset, theme, out, texts});
+  if (!parser.parse(arguments)) throw InvalidInput(parser.errorText());
+  if (!parser.positionalArguments().isEmpty()) {
+    throw InvalidInput(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
+  }
+  if (!parser.isSet(context)) throw InvalidInput(QStringLiteral("--context FILE is required"));
+  if (!parser.isSet(out) && !parser.isSet(texts)) {
+    throw InvalidInput(QStringLiteral("give --out FILE.png, --texts or both"));
+  }
+  RenderOptions options;
+  options.context = decodeFile<AppContext>(parser.value(context), QStringLiteral("context"));
+  if (parser.isSet(buildConfig)) {
+    options.buildConfig = decodeFile<BuildConfig>(parser.value(buildConfig), QStringLiteral("build configuration"));
+  }
+  options.size = parseSize(parser.value(size));
+  options.preset = parsePreset(parser.value(preset));
+  options.theme = parseTheme(parser.value(theme));
+  options.out = parser.value(out);
+  options.texts = parser.isSet(texts);
+  return options;
+}
+
+}  // namespace gs::render
