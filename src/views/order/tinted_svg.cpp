@@ -3,8 +3,8 @@
 #include "core/tools/tools_assets.h"
 #include "support/logger/log.h"
 
-#include <QImage>
-#include <QPainter>
+#include "views/widgets/designed/kit_style.h"
+
 #include <QSvgRenderer>
 
 namespace gs {
@@ -17,16 +17,7 @@ QPixmap tintedSvg(const QString& assetPath, int width, const QColor& color) {
     logE(QStringLiteral("Icon not readable: ") + assetPath, error);
   }
   if (!renderer.isValid() || width <= 0) return {};
-  const QSizeF natural = renderer.defaultSize();
-  const int height = natural.width() > 0 ? qRound(width * natural.height() / natural.width()) : width;
-  QImage image(width, std::max(1, height), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  renderer.render(&painter);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  painter.fillRect(image.rect(), color);
-  painter.end();
-  return QPixmap::fromImage(image);
+  return renderSvg(renderer, svgSizeForWidth(renderer, width), color);
 }
 
 }  // namespace gs
