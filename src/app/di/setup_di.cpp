@@ -6,6 +6,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
@@ -34,7 +35,12 @@ QCoro::Task<> setupDI() {
   registry.registerLazySingleton<ServiceDrovikDesign>();
   registry.registerLazySingleton<ServiceDrovikDebug>();
   registry.registerLazySingleton<ServiceDrovikBaseUrl>();
+  registry.registerLazySingleton<BaseCacheManager>();
   registry.registerLazySingleton<ServiceAssets>();
+  registry.registerLazySingleton<ServiceDishImages>([] {
+    return std::make_shared<ServiceDishImages>(locate<BaseCacheManager>(),
+                                               locate<ToolsEventBus>());
+  });
   registry.registerLazySingleton<ServiceAuth>();
   registry.registerLazySingleton<ServicePayloads>();
   registry.registerLazySingleton<ServiceTerminals>();
