@@ -7,10 +7,38 @@
 #include <QWidget>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace gs {
+
+// The widget a page is pushed in: it keeps the page at its own full size and plays the
+// entrance and the exit. This plain route has no animation.
+class NavigatorRoute : public QWidget {
+ public:
+  explicit NavigatorRoute(QWidget* page);
+  QWidget* page() const { return page_; }
+
+  virtual void playEntrance() {}
+  // Plays the exit, then calls `done` (which removes the route).
+  virtual void playExit(std::function<void()> done) { done(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QPointer<QWidget> page_;
+};
+
+// Builds the routes of the two page transitions. The views register theirs; without one,
+// pages appear and go at once.
+class NavigatorTransitions {
+ public:
+  virtual ~NavigatorTransitions() = default;
+  virtual NavigatorRoute* fade(QWidget* page) = 0;
+  virtual NavigatorRoute* slide(QWidget* page) = 0;
+};
 
 // The display is one window; modal routes are pages stacked over its content, each filling the
 // host. The host is the root of the window's content; without one there is no navigator.
@@ -21,15 +49,22 @@ class ToolsNavigator : public QObject {
   void setHost(QWidget* host);
   QWidget* host() const { return host_; }
 
-  // Shows `screen` above every page and completes with the result it is popped with. The page
-  // is named after its class (its route name).
-  QCoro::Task<QVariant> push(QWidget* context, QWidget* screen);
+  // Shows `screen` above every page, fading in, and completes with the result it is popped
+  // with. The page is named after its class; the route after `routeName`, else the same.
+  QCoro::Task<QVariant> push(QWidget* context, QWidget* screen, QString routeName = {});
+  // The same with the sliding page transition (developer screens).
+  QCoro::Task<QVariant> pushCupertino(QWidget* context, QWidget* screen);
   // Removes the top page; nothing when no page is pushed (the home cannot be popped).
   void pop(QWidget* context, const QVariant& result = {});
+  // Removes the route showing `page`, wherever it stands, with `result` (a window closing
+  // itself while another is stacked above it). Nothing when the page is not pushed.
+  void close(QWidget* page, const QVariant& result = {});
   void clearBackStack(QWidget* context);
 
-  bool canPop() const { return !pages_.empty(); }
-  QWidget* topPage() const { return pages_.empty() ? nullptr : pages_.back().widget.data(); }
+  bool canPop() const;
+  QWidget* topPage() const;
+  // The route names from the bottom up.
+  QStringList routeNames() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,9 +84,15 @@ class ToolsNavigator : public QObject {
     QVariant await_resume() const { return outcome->result; }
   };
   struct Page {
-    QPointer<QWidget> widget;
+    QPointer<NavigatorRoute> route;
     std::shared_ptr<Outcome> outcome;
   };
+  using RouteBuilder = NavigatorRoute* (NavigatorTransitions::*)(QWidget*);
+
+  QCoro::Task<QVariant> show(QWidget* screen, QString routeName, RouteBuilder transition);
+  NavigatorRoute* makeRoute(QWidget* screen, RouteBuilder transition) const;
+  void dropClosedPages();
+  void remove(const Page& page, const QVariant& result);
 
   QPointer<QWidget> host_;
   std::vector<Page> pages_;

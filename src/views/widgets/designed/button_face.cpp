@@ -1,0 +1,83 @@
+#include "views/widgets/designed/button_face.h"
+
+#include "views/widgets/designed/kit_style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace gs {
+
+namespace {
+
+bool sameColors(const ButtonLook& a, const ButtonLook& b) {
+  return a.fill == b.fill && a.border == b.border && a.textColor == b.textColor &&
+         a.cover == b.cover;
+}
+
+}  // namespace
+
+ButtonFace::ButtonFace(LookProvider look, QWidget* parent)
+    : QWidget(parent), look_(std::move(look)), fade_(kColorFade, [this](double) { update(); }) {}
+
+void ButtonFace::setText(const QString& text) {
+  text_ = text;
+  update();
+}
+
+void ButtonFace::setHorizontalPadding(double padding) {
+  padding_ = padding;
+  update();
+}
+
+void ButtonFace::syncLook() {
+  const ButtonLook target = look_();
+  if (!to_) {
+    from_ = to_ = target;
+  } else if (!sameColors(*to_, target)) {
+    from_ = shownLook();
+    to_ = target;
+    fade_.setValue(0);
+    fade_.animateTo(1);
+  } else {
+    to_ = target;  // sizes and fonts follow at once
+  }
+  update();
+}
+
+ButtonLook ButtonFace::shownLook() const {
+  if (!to_) return look_();
+  const double t = fade_.value();
+  ButtonLook shown = *to_;
+  shown.fill = mixColors(from_->fill, to_->fill, t);
+  shown.border = mixColors(from_->border, to_->border, t);
+  shown.textColor = mixColors(from_->textColor, to_->textColor, t);
+  shown.cover = mixColors(from_->cover, to_->cover, t);
+  return shown;
+}
+
+void ButtonFace::paintEvent(QPaintEvent*) {
+  // A style switch changes the look without telling the button.
+  if (!to_ || !sameColors(*to_, look_())) syncLook();
+  const ButtonLook look = shownLook();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double inset = look.borderWidth / 2;
+  const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+  QPainterPath shape;
+  shape.addRoundedRect(box, look.radius, look.radius);
+  painter.setClipPath(shape);
+  painter.fillPath(shape, look.fill);
+  if (!text_.isEmpty()) {
+    painter.setFont(look.textStyle.toFont());
+    painter.setPen(look.textColor);
+    const QRectF textBox = QRectF(rect()).adjusted(padding_, 0, -padding_, 0);
+    const QString line =
+        painter.fontMetrics().elidedText(text_, Qt::ElideRight, int(textBox.width()));
+    painter.drawText(textBox, Qt::AlignCenter, line);
+  }
+  painter.fillPath(shape, look.cover);
+  painter.setClipping(false);
+  if (look.borderWidth > 0) painter.strokePath(shape, QPen(look.border, look.borderWidth));
+}
+
+}  // namespace gs

@@ -1,0 +1,12 @@
+#include "views/widgets/designed/designed_transitions.h"
+
+#include "views/widgets/designed/fade_route.h"
+#include "views/widgets/designed/slide_route.h"
+
+namespace gs {
+
+NavigatorRoute* DesignedTransitions::fade(QWidget* page) { return new FadeRoute(page); }
+
+NavigatorRoute* DesignedTransitions::slide(QWidget* page) { return new SlideRoute(page); }
+
+}  // namespace gs
