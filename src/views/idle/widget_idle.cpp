@@ -4,28 +4,27 @@
 #include "core/ui/display_scale.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
+#include "views/widgets/designed/widget_app_scaffold.h"
 #include "views/widgets/image_cache/failed_images.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 #include "views/widgets/style_color.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 
 namespace gs {
 
 namespace {
-
 constexpr double kIndicatorPadding = 20;
-
-
 }  // namespace
 
 WidgetIdle::WidgetIdle(QWidget* parent)
     : QWidget(parent),
       carousel_(new WidgetCarousel({[] { return static_cast<int>(images().size()); },
                                     [this](int index) { return buildPage(index); }},
-                                   0, this)) {
-  setObjectName(QStringLiteral("HomeScreen_ScaffoldKey"));
+                                   0)),
+      scaffold_(new WidgetAppScaffold(QStringLiteral("HomeScreen_ScaffoldKey"), carousel_,
+                                      styleColor("plain_1", "basic_3", "general"), std::nullopt,
+                                      false, this)) {
   carousel_->setIndicatorBottomPadding(h(kIndicatorPadding));
   for (const QString& url : images()) {
     [[maybe_unused]] auto warmUp = precacheImage(url, defaultImageSource());
@@ -36,7 +35,7 @@ WidgetIdle::WidgetIdle(QWidget* parent)
 QStringList WidgetIdle::images() { return locate<ServiceAppContext>()->getGreetingPromoImages(); }
 
 void WidgetIdle::rebuild() {
-  carousel_->setVisible(!images().isEmpty());
+  scaffold_->setVisible(!images().isEmpty());
   carousel_->itemsChanged();
   update();
 }
@@ -62,11 +61,6 @@ QWidget* WidgetIdle::buildPage(int index) {
   return new WidgetNetworkImage(url, ImageFit::cover, std::move(hooks));
 }
 
-void WidgetIdle::paintEvent(QPaintEvent*) {
-  if (images().isEmpty()) return;
-  QPainter(this).fillRect(rect(), styleColor("plain_1", "basic_3", "general"));
-}
-
-void WidgetIdle::resizeEvent(QResizeEvent*) { carousel_->setGeometry(rect()); }
+void WidgetIdle::resizeEvent(QResizeEvent*) { scaffold_->setGeometry(rect()); }
 
 }  // namespace gs

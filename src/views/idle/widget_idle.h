@@ -7,7 +7,7 @@
 
 namespace gs {
 
-class WidgetNetworkImage;
+class WidgetAppScaffold;
 
 // The greeting slideshow shown while no order is open: the POS's greeting images, full screen,
 // one page every 6 s without end. An image that fails is dropped at once.
@@ -20,7 +20,6 @@ class WidgetIdle : public QWidget {
   WidgetCarousel* carousel() const { return carousel_; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -28,6 +27,7 @@ class WidgetIdle : public QWidget {
   QWidget* buildPage(int index);
 
   WidgetCarousel* carousel_;
+  WidgetAppScaffold* scaffold_;
 };
 
 }  // namespace gs

@@ -9,6 +9,7 @@
 #include "views/promo/promo_tags.h"
 #include "views/promo/widget_promo_name.h"
 #include "views/promo/widget_promo_stub.h"
+#include "views/widgets/designed/widget_shimmer_placeholder.h"
 #include "views/widgets/image_cache/failed_images.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 #include "views/widgets/paint_layer.h"
@@ -77,6 +78,7 @@ QWidget* WidgetPromo::makeBanner() {
   const QString url = promotion_.imageUrl();
   if (url.isEmpty()) return new WidgetPromoStub(this);
   WidgetNetworkImage::Hooks hooks;
+  hooks.placeholder = [] { return new WidgetShimmerPlaceholder(0); };
   hooks.errorListener = [url](const QString& error) {
     logE(QStringLiteral("Failed show ") + url, error);
     if (markImageFailed(url)) postContextChanged();

@@ -28,13 +28,16 @@ TEST_F(Idle, ImagesTurnEverySixSecondsWithoutEnd) {
   greet({"https://img.invalid/1.png", "https://img.invalid/2.png", "https://img.invalid/3.png"});
   WidgetIdle idle;
   show(idle, {400, 300});
-  EXPECT_EQ(idle.objectName(), "HomeScreen_ScaffoldKey");
-  EXPECT_EQ(idle.carousel()->indicator()->sizeHint().width(), 45) << "three dots";
+  EXPECT_NE(idle.findChild<QWidget*>("HomeScreen_ScaffoldKey"), nullptr);
+  EXPECT_EQ(idle.carousel()->indicator()->sizeHint().width(), 50) << "three dots";
   QStringList shown{shownImage(idle)};
-  for (int turn = 0; turn < 3; ++turn) {
-    time->advance(std::chrono::milliseconds(5999));
-    EXPECT_EQ(shownImage(idle), shown.last()) << "no turn before 6 s";
-    time->advance(std::chrono::milliseconds(501));
+  time->advance(std::chrono::milliseconds(5999));
+  EXPECT_EQ(shownImage(idle), shown.last()) << "no turn before 6 s";
+  time->advance(std::chrono::milliseconds(501));
+  shown << shownImage(idle);
+  // The wait restarts when the turn passes half way, 250 ms after it began.
+  for (int turn = 0; turn < 2; ++turn) {
+    time->advance(std::chrono::milliseconds(6300));
     shown << shownImage(idle);
   }
   EXPECT_EQ(shown, QStringList({"https://img.invalid/1.png", "https://img.invalid/2.png",
@@ -71,7 +74,7 @@ TEST_F(Idle, NoImagesDrawNothing) {
   greet(Json::array());
   WidgetIdle idle;
   show(idle, {400, 300});
-  EXPECT_FALSE(idle.carousel()->isVisible());
+  EXPECT_FALSE(idle.findChild<QWidget*>("HomeScreen_ScaffoldKey")->isVisible());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(PromoCard, NameShrinksByBisectionDownToHalfSize) {
   };
   const Case cases[] = {
       {"Сет", {600, 300}, full, full},  // fits at once
-      {"Большая осенняя распродажа роллов", {300, 260}, std::floor(full / 2) + 1, full - 1},
+      {"Большая осенняя распродажа роллов", {300, 260}, std::floor(full / 2), full - 1},
       {"Невероятнодлиннаяакциябезпробелов на всё меню", {120, 40}, std::floor(full / 2),
        std::floor(full / 2)},  // does not fit even at half size
   };

@@ -53,7 +53,8 @@ void WidgetNetworkImage::showImage(const QImage& image) {
 void WidgetNetworkImage::fail(const QString& error) {
   state_ = State::failed;
   const QPointer<WidgetNetworkImage> self(this);
-  if (hooks_.errorListener) hooks_.errorListener(error);
+  // A copy: the listener may delete this view, and its hooks with it.
+  if (auto listener = hooks_.errorListener) listener(error);
   if (!self) return;
   setOverlay(hooks_.errorWidget ? hooks_.errorWidget(error) : nullptr);
   update();
