@@ -164,8 +164,9 @@ TEST_F(Images, AFailingBannerShowsTheStubAndLeavesTheBarForGood) {
       {"order",
        {{"loyalty",
          {{"promotions",
-           {{{"name", "Хорошая"}, {"imageUrl", url("/img/dish.png")}},
-            {{"name", "Сломанная"}, {"imageUrl", url("/img/fail.png")}}}}}}}}};
+           Json::array({{{"name", "Хорошая"}, {"imageUrl", url("/img/dish.png").toStdString()}},
+                        {{"name", "Сломанная"},
+                         {"imageUrl", url("/img/fail.png").toStdString()}}})}}}}}};
   auto service = locate<ServiceAppContext>();
   service->setContext(AppContext::fromJson(context));
   int changes = 0;

@@ -55,11 +55,11 @@ TEST_F(GuestPanel, ClientCardHeightAndLowerText) {
     const char* lower;
   };
   const Case cases[] = {
-      {{{"recommendations", {dish}}, {"clientGreetingMessage", "С возвращением"}}, 416,
+      {{{"recommendations", Json::array({dish})}, {"clientGreetingMessage", "С возвращением"}}, 416,
        "РЕКОМЕНДУЕМ\nПОПРОБОВАТЬ"},
-      {{{"promotions", {sale}}, {"clientGreetingMessage", "С возвращением"}}, 416,
+      {{{"promotions", Json::array({sale})}, {"clientGreetingMessage", "С возвращением"}}, 416,
        "С ВОЗВРАЩЕНИЕМ"},
-      {{{"promotions", {sale}}, {"recommendations", {dish}}}, 200, ""},
+      {{{"promotions", Json::array({sale})}, {"recommendations", Json::array({dish})}}, 200, ""},
   };
   for (const Case& c : cases) {
     setContext(orderWithLoyalty(c.loyalty, client));
