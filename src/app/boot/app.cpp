@@ -19,6 +19,7 @@
 #include "support/app/app_support.h"
 #include "support/app/uncaught_errors.h"
 #include "support/crash/crash_client.h"
+#include "support/image_cache/base_cache_manager.h"
 #include "support/settings/settings.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
@@ -186,7 +187,8 @@ QCoro::Task<> App::init(std::shared_ptr<Config> product) {
       tolerant("app_context_init", sync([] { locate<ServiceAppContext>(); })),
       tolerant("connection_health_init", sync([] { locate<ServiceConnectionHealth>()->init(); })),
       tolerant("debug_flags", sync(applyDebugFlags)),
-      tolerant("cache_manager", noWork()),
+      tolerant("cache_manager",
+               sync([] { setDefaultImageSource(locate<BaseCacheManager>()); })),
   };
   co_await run(steps);
   BootLogger::instance().log(QStringLiteral("App.init COMPLETE"));

@@ -8,6 +8,7 @@
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
@@ -40,7 +41,12 @@ QCoro::Task<> setupDI() {
   registry.registerLazySingleton<ServiceDrovikDesign>();
   registry.registerLazySingleton<ServiceDrovikDebug>();
   registry.registerLazySingleton<ServiceDrovikBaseUrl>();
+  registry.registerLazySingleton<BaseCacheManager>();
   registry.registerLazySingleton<ServiceAssets>();
+  registry.registerLazySingleton<ServiceDishImages>([] {
+    return std::make_shared<ServiceDishImages>(locate<BaseCacheManager>(),
+                                               locate<ToolsEventBus>());
+  });
   registry.registerLazySingleton<ServiceAuth>();
   registry.registerLazySingleton<ServicePayloads>();
   registry.registerLazySingleton<ServiceTerminals>();

@@ -1,0 +1,213 @@
+#include "views/promo/widget_promo_name.h"
+
+#include "core/services/style_switch.h"
+#include "core/translate/tools_rich_text.h"
+#include "views/widgets/style_color.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace gs {
+
+namespace {
+
+constexpr double kDefaultSize = 60;
+constexpr double kBoxRadius = 4;
+
+// The key of the style's colour behind an item of that type; none where the style has none.
+const char* highlightKey(TextItemType type) {
+  using T = TextItemType;
+  static const std::unordered_map<T, std::array<const char*, 3>> keys{
+      {T::plain_1, {"plain_1", "plain_1", "plain_1"}},
+      {T::plain_2, {"plain_2", nullptr, nullptr}},
+      {T::basic_1, {"basic_1", "basic_1", "basic_1"}},
+      {T::basic_2, {"basic_2", "basic_2", "basic_2"}},
+      {T::basic_3, {"basic_3", "basic_3", "basic_3"}},
+      {T::dark_1, {"dark_1", "dark_1", "dark_1"}},
+      {T::dark_2, {nullptr, "dark_2", nullptr}},
+      {T::superdark, {"superdark", "superdark", nullptr}},
+      {T::light, {"light", nullptr, nullptr}},
+      {T::general, {"general", "general", "general"}},
+      {T::generalV2, {"general_v2", nullptr, nullptr}},
+      {T::secondary, {"secondary", "secondary", "secondary"}},
+      {T::secondaryV2, {"secondary_v2", nullptr, nullptr}},
+      {T::tertiary, {nullptr, "tertiary", "tertiary"}},
+      {T::green, {"green", nullptr, "green"}},
+      {T::error, {"error", "error", "error"}},
+      {T::success, {"success", "success", "success"}},
+      {T::hint, {nullptr, "hint", nullptr}},
+  };
+  const auto found = keys.find(type);
+  if (found == keys.end()) return nullptr;
+  return configSwitch([&](const DesignConfigBasic&) { return found->second[0]; },
+                      [&](const DesignConfigClassic&) { return found->second[1]; },
+                      [&](const DesignConfigModern&) { return found->second[2]; });
+}
+
+QColor highlightColor(TextItemType type) {
+  const char* key = highlightKey(type);
+  if (!key) return Qt::transparent;
+  return styleColor(key, key, key);
+}
+
+bool isColorType(TextItemType type) {
+  return std::find(textItemTypeColors.begin(), textItemTypeColors.end(), type) !=
+         textItemTypeColors.end();
+}
+
+}  // namespace
+
+struct WidgetPromoName::Laid {
+  double size = 0;
+  std::unique_ptr<QTextLayout> layout;
+};
+
+WidgetPromoName::WidgetPromoName(Promotion promotion, int maxLines, QWidget* parent)
+    : QWidget(parent),
+      promotion_(std::move(promotion)),
+      maxLines_(maxLines),
+      style_(baseStyle(promotion_)),
+      alignment_(switchSelectsBasic() ? Qt::AlignLeft : Qt::AlignHCenter) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+TextStyle WidgetPromoName::baseStyle(const Promotion& promotion) {
+  const bool dark = isDark();
+  const bool longName = promotion.name().size() > 8;
+  return textSwitch(
+      [&](const DesignConfigBasic& s) {
+        return s.styleBasic60().withColor(colorOf(s, dark ? "basic_3" : "plain_1"));
+      },
+      [&](const DesignConfigClassic& s) {
+        return s.styleTitle70().withColor(colorOf(s, dark ? "basic_2" : "basic_3"));
+      },
+      [&](const DesignConfigModern& s) {
+        TextStyle style = s.styleBasic60().withColor(colorOf(s, "secondary"));
+        if (longName) style = style.withSize(style.size.value_or(kDefaultSize) - 2);
+        return style;
+      });
+}
+
+std::pair<double, double> WidgetPromoName::highlightShift(const QString& family) {
+  if (family == QLatin1String("Pragmatica") || family == QLatin1String("Helsa Display")) {
+    return {11, -18};
+  }
+  return {0, 0};
+}
+
+std::unique_ptr<QTextLayout> WidgetPromoName::layoutAt(double size, double* height,
+                                                       double* widest) const {
+  const TextStyle style = style_.withSize(size);
+  const auto runs = ToolsRichText::buildSpans(promotion_.getNameTextItems(maxLines_), style,
+                                              currentDesignConfig().isDefaultUpperCase());
+  const ToolsRichText::LayoutText text = ToolsRichText::layoutText(runs);
+  auto layout = std::make_unique<QTextLayout>(text.text, style.toFont());
+  layout->setFormats(QVector<QTextLayout::FormatRange>(text.formats.begin(), text.formats.end()));
+  QTextOption option(alignment_);
+  option.setWrapMode(QTextOption::WordWrap);
+  layout->setTextOption(option);
+  const double lineHeight = style.lineHeight().value_or(0);
+  double y = 0;
+  *widest = 0;
+  layout->beginLayout();
+  // One line more than allowed tells whether the text exceeds the limit.
+  for (int i = 0; i <= maxLines_; ++i) {
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width());
+    line.setPosition(QPointF(0, y));
+    const double advance = lineHeight > 0 ? lineHeight : line.height();
+    if (i < maxLines_) {
+      y += advance;
+      *widest = std::max(*widest, line.naturalTextWidth());
+    }
+  }
+  layout->endLayout();
+  *height = y;
+  return layout;
+}
+
+bool WidgetPromoName::fits(double size) const {
+  double height = 0;
+  double widest = 0;
+  const auto layout = layoutAt(size, &height, &widest);
+  return layout->lineCount() <= maxLines_ && height <= this->height() && widest <= width();
+}
+
+double WidgetPromoName::chooseSize() const {
+  const double full = style_.size.value_or(kDefaultSize);
+  if (fits(full)) return full;
+  int low = static_cast<int>(std::floor(full / 2));
+  int high = static_cast<int>(std::ceil(full));
+  int best = low;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    if (fits(middle)) {
+      best = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return best;
+}
+
+const WidgetPromoName::Laid& WidgetPromoName::laid() {
+  if (!laid_) {
+    laid_ = std::make_shared<Laid>();
+    laid_->size = chooseSize();
+    double height = 0;
+    double widest = 0;
+    laid_->layout = layoutAt(laid_->size, &height, &widest);
+  }
+  return *laid_;
+}
+
+double WidgetPromoName::fittedSize() { return laid().size; }
+
+QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() {
+  const QTextLayout& layout = *laid().layout;
+  const QString text = layout.text();
+  const auto [dy, dh] = highlightShift(style_.family);
+  QList<Highlight> boxes;
+  for (const TextItem& item : promotion_.getNameTextItems(maxLines_)) {
+    if (!isColorType(item.type) || item.text.isEmpty()) continue;
+    const int start = static_cast<int>(text.indexOf(item.text, 0, Qt::CaseInsensitive));
+    if (start < 0) continue;
+    const int end = start + static_cast<int>(item.text.size());
+    for (int i = 0; i < std::min(layout.lineCount(), maxLines_); ++i) {
+      const QTextLine line = layout.lineAt(i);
+      const int from = std::max(start, line.textStart());
+      const int to = std::min(end, line.textStart() + line.textLength());
+      if (from >= to) continue;
+      const double left = line.cursorToX(from);
+      const double right = line.cursorToX(to);
+      boxes.append({QRectF(left - 6, line.y() + dy, right - left + 12, line.height() + dh),
+                    highlightColor(item.type)});
+    }
+  }
+  return boxes;
+}
+
+void WidgetPromoName::resizeEvent(QResizeEvent*) { laid_.reset(); }
+
+void WidgetPromoName::paintEvent(QPaintEvent*) {
+  if (width() <= 0 || height() <= 0) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (const Highlight& box : highlights()) {
+    QPainterPath path;
+    path.addRoundedRect(box.rect, kBoxRadius, kBoxRadius);
+    painter.fillPath(path, box.color);
+  }
+  const QTextLayout& layout = *laid().layout;
+  for (int i = 0; i < std::min(layout.lineCount(), maxLines_); ++i) {
+    layout.lineAt(i).draw(&painter, QPointF(0, 0));
+  }
+}
+
+}  // namespace gs

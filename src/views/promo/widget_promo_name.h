@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/models/loyalty.h"
+#include "core/models/text_style.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QWidget>
+
+#include <memory>
+
+class QTextLayout;
+
+namespace gs {
+
+// A promotion's marked-up name, shrunk until it fits its box (down to half the style's size),
+// with rounded boxes behind the parts the mark-up colours.
+class WidgetPromoName : public QWidget {
+ public:
+  WidgetPromoName(Promotion promotion, int maxLines, QWidget* parent = nullptr);
+
+  // The font size the name is drawn at in the current box.
+  double fittedSize();
+  // The highlight boxes as drawn, with their colours.
+  struct Highlight {
+    QRectF rect;
+    QColor color;
+  };
+  QList<Highlight> highlights();
+
+  // The style of the active design before fitting (size already scaled).
+  static TextStyle baseStyle(const Promotion& promotion);
+  // Vertical shift and height change of the highlight boxes for a font family.
+  static std::pair<double, double> highlightShift(const QString& family);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Laid;
+  std::unique_ptr<QTextLayout> layoutAt(double size, double* height, double* widest) const;
+  bool fits(double size) const;
+  double chooseSize() const;
+  const Laid& laid();
+
+  Promotion promotion_;
+  int maxLines_;
+  TextStyle style_;
+  Qt::Alignment alignment_;
+  std::shared_ptr<Laid> laid_;  // for the current size of the box
+};
+
+}  // namespace gs

@@ -1,0 +1,281 @@
+#include "views/recommendation/widget_recommendation.h"
+
+#include "app/services/service_dish_images.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "core/services/style_switch.h"
+#include "core/translate/tools_rich_text.h"
+#include "support/registry/registry.h"
+#include "views/recommendation/name_size_group.h"
+#include "views/widgets/designed/widget_dish_placeholder.h"
+#include "views/widgets/designed/widget_shimmer_placeholder.h"
+#include "views/widgets/image_cache/widget_network_image.h"
+#include "views/widgets/style_color.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace gs {
+
+namespace {
+
+constexpr double kDesignWidth = 176;
+constexpr double kImageHeight = 135;
+constexpr double kMaxNameSize = 40;
+constexpr double kMinNameSize = 10;
+constexpr double kLineHeight = 7.0 / 6.0;
+constexpr double kNameGap = 10;
+constexpr int kNameLines = 2;
+
+const std::vector<FontVariation> kCondensedSemiBold{{QStringLiteral("wght"), 600},
+                                                    {QStringLiteral("wdth"), 80}};
+
+// The lines of a text wrapped at words in `width`, the last one cut with an ellipsis.
+QStringList wrappedLines(const QString& text, const QFont& font, double width, bool* overflow) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QStringList lines;
+  *overflow = false;
+  while (true) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (line.naturalTextWidth() > width) *overflow = true;
+    if (lines.size() == kNameLines - 1) {
+      const QString rest = text.mid(line.textStart());
+      const QString cut = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+      if (cut != rest) *overflow = true;
+      lines.append(cut);
+      break;
+    }
+    lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+  }
+  layout.endLayout();
+  return lines;
+}
+
+}  // namespace
+
+struct WidgetRecommendation::Box {
+  double k;
+  QRectF image;
+  QRectF name;
+  QRectF row;
+};
+
+WidgetRecommendation::WidgetRecommendation(Recommendation recommendation, bool isSingle,
+                                           std::shared_ptr<NameSizeGroup> nameGroup,
+                                           QWidget* parent)
+    : QWidget(parent),
+      recommendation_(std::move(recommendation)),
+      isSingle_(isSingle),
+      nameGroup_(std::move(nameGroup)),
+      imageFailed_(recommendation_.imageUrl().isEmpty()) {
+  setObjectName(QStringLiteral("WidgetRecommendation"));
+  const QPointer<WidgetRecommendation> self(this);
+  imageLoaded_ = ScopedSubscription(locate<ToolsEventBus>()->subscribe<EventDishImageLoaded>(
+      [self](const EventDishImageLoaded& event) {
+        if (self && event.url == self->recommendation_.imageUrl()) self->update();
+      }));
+  showImage();
+}
+
+WidgetRecommendation::~WidgetRecommendation() {
+  if (nameGroup_) nameGroup_->forget(this);
+}
+
+void WidgetRecommendation::showImage() {
+  delete image_;
+  image_ = makeImage();
+  image_->setParent(this);
+  image_->setGeometry(imageRect().toRect());
+  image_->show();
+}
+
+QWidget* WidgetRecommendation::makeImage() {
+  if (imageFailed_) return new WidgetDishPlaceholder(width());
+  const QPointer<WidgetRecommendation> self(this);
+  WidgetNetworkImage::Hooks hooks;
+  hooks.placeholder = [self] {
+    return new WidgetShimmerPlaceholder(self ? self->imageRect().height() : 0);
+  };
+  hooks.errorWidget = [self](const QString&) -> QWidget* {
+    if (self && !self->imageFailed_) {
+      self->imageFailed_ = true;
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [self] { if (self) self->showImage(); },
+          Qt::QueuedConnection);
+    }
+    return new WidgetDishPlaceholder(self ? self->width() : 0);
+  };
+  const bool rectangle =
+      currentDesignConfig().getProductImageShape() == ProductImageShape::rectangle;
+  return new WidgetNetworkImage(recommendation_.imageUrl(),
+                                rectangle ? ImageFit::fitWidth : ImageFit::cover,
+                                std::move(hooks), locate<ServiceDishImages>());
+}
+
+WidgetRecommendation::Box WidgetRecommendation::box() const {
+  const double k = width() / kDesignWidth;
+  const double padding = isSingle_ ? 40 : 16 * k;
+  const double bottomGap = isSingle_ ? 14 : 0;
+  const double imageHeight = kImageHeight * k;
+  const double rowHeight = 12 * k * kLineHeight;
+  const double rowTop = height() - padding - bottomGap - rowHeight;
+  const double nameTop = imageHeight + padding;
+  const double inner = width() - 2 * padding;
+  return {k, QRectF(0, 0, width(), imageHeight),
+          QRectF(padding, nameTop, inner, rowTop - kNameGap - nameTop),
+          QRectF(padding, rowTop, inner, rowHeight)};
+}
+
+QRectF WidgetRecommendation::imageRect() const { return box().image; }
+
+QColor WidgetRecommendation::background() const {
+  return locate<ServiceDishImages>()
+      ->getColor(recommendation_.imageUrl())
+      .value_or(styleColor("plain_1", "plain_1", "plain_1"));
+}
+
+QString WidgetRecommendation::sizeText() const {
+  auto mapper = locate<ToolsMapperDecimal>();
+  QString text = recommendation_.weight().sign() > 0
+                     ? mapper->roundPrice_optionalDot(recommendation_.weight())
+                     : QString();
+  if (!recommendation_.weightType().isEmpty()) text += u' ' + recommendation_.weightType();
+  return text;
+}
+
+QString WidgetRecommendation::amountText() const {
+  return locate<ToolsMapperDecimal>()->roundPrice_optionalDot(recommendation_.price());
+}
+
+QString WidgetRecommendation::currencyText() const {
+  return QStringLiteral("\u00A0") + toUpperCaseIfDefault(QStringLiteral("₽"));
+}
+
+TextStyle WidgetRecommendation::nameStyle(double size) const {
+  const bool dark = isDark();
+  TextStyle style = configSwitch(
+      [&](const DesignConfigBasic& s) {
+        return s.styleSmall12().withColor(colorOf(s, "basic_3"));
+      },
+      [&](const DesignConfigClassic& s) {
+        return s.styleSmall12().withColor(colorOf(s, "basic_2"));
+      },
+      [&](const DesignConfigModern& s) {
+        return s.styleSmall12().withColor(colorOf(s, dark ? "basic_3" : "basic_1"));
+      });
+  style = style.withSize(size);
+  style.height = kLineHeight;
+  style.variations = kCondensedSemiBold;
+  return style;
+}
+
+TextStyle WidgetRecommendation::rowStyle(bool variations) const {
+  TextStyle style = configSwitch([](const DesignConfigBasic& s) { return s.styleSmall12(); },
+                                 [](const DesignConfigClassic& s) { return s.styleSmall12(); },
+                                 [](const DesignConfigModern& s) { return s.styleSmall12(); });
+  style = style.withSize(12 * box().k);
+  style.height = kLineHeight;
+  if (variations) style.variations = kCondensedSemiBold;
+  return style;
+}
+
+bool WidgetRecommendation::nameFits(double size, double width, double height) const {
+  const QString name = toUpperCaseIfDefault(ToolsRichText::prepareDishName(recommendation_.name()));
+  bool overflow = false;
+  const QFont font = nameStyle(size).toFont();
+  wrappedLines(name, font, width, &overflow);
+  return !overflow && kNameLines * size * kLineHeight <= height;
+}
+
+double WidgetRecommendation::ownNameSize() const {
+  const QRectF area = box().name;
+  double size = std::min(12 * box().k, kMaxNameSize);
+  while (size > kMinNameSize && !nameFits(size, area.width(), area.height())) {
+    size = std::max(kMinNameSize, size - 1);
+  }
+  return size;
+}
+
+QRectF WidgetRecommendation::sizeTextRect() const {
+  const QString text = sizeText();
+  if (text.isEmpty()) return {};
+  const QRectF row = box().row;
+  const double width = QFontMetricsF(rowStyle(switchSelectsBasic()).toFont()).horizontalAdvance(text);
+  return {row.left(), row.top(), width, row.height()};
+}
+
+QRectF WidgetRecommendation::priceRect() const {
+  const QRectF row = box().row;
+  const QFontMetricsF metrics(rowStyle(switchSelectsBasic()).toFont());
+  const double width = metrics.horizontalAdvance(amountText() + currencyText());
+  return {row.right() - width, row.top(), width, row.height()};
+}
+
+void WidgetRecommendation::resizeEvent(QResizeEvent*) {
+  if (image_) image_->setGeometry(imageRect().toRect());
+  if (nameGroup_) nameGroup_->report(this, ownNameSize());
+}
+
+void WidgetRecommendation::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double radius = currentDesignConfig().roundedCard().value_or(15);
+  QPainterPath clip;
+  clip.addRoundedRect(rect(), radius, radius);
+  painter.setClipPath(clip);
+  painter.fillRect(rect(), background());
+  paintName(painter, box().name);
+  paintRow(painter);
+}
+
+void WidgetRecommendation::paintName(QPainter& painter, const QRectF& area) const {
+  const double size = nameGroup_ ? nameGroup_->size(ownNameSize()) : ownNameSize();
+  const TextStyle style = nameStyle(size);
+  const QString name = toUpperCaseIfDefault(ToolsRichText::prepareDishName(recommendation_.name()));
+  bool overflow = false;
+  const QStringList lines = wrappedLines(name, style.toFont(), area.width(), &overflow);
+  painter.setFont(style.toFont());
+  painter.setPen(style.color.value_or(Qt::black));
+  double y = area.top();
+  for (const QString& line : lines) {
+    painter.drawText(QRectF(area.left(), y, area.width(), size * kLineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, line);
+    y += size * kLineHeight;
+  }
+}
+
+void WidgetRecommendation::paintRow(QPainter& painter) const {
+  const bool dark = isDark();
+  const bool dishTint = currentDesignConfig().backgroundDish().has_value();
+  const QColor sizeColor = styleColor("dark_1", "dark_1", "basic_2");
+  const char* modernAmount = dark ? "basic_3" : "secondary";
+  QColor amountColor = dishTint ? styleColor("basic_3", "general", modernAmount)
+                                : currentDesignConfig().productListPriceTextColor().value_or(
+                                      styleColor("general", "general", modernAmount));
+  const QColor currencyColor = dishTint ? styleColor("basic_3", "dark_1", "basic_2")
+                                        : styleColor("dark_1", "dark_1", "basic_2");
+  const QFont sizeFont = rowStyle(switchSelectsBasic()).toFont();
+  painter.setFont(sizeFont);
+  if (const QString size = sizeText(); !size.isEmpty()) {
+    painter.setPen(sizeColor);
+    painter.drawText(sizeTextRect(), Qt::AlignLeft | Qt::AlignVCenter, size);
+  }
+  const QRectF price = priceRect();
+  const double amountWidth = QFontMetricsF(sizeFont).horizontalAdvance(amountText());
+  painter.setPen(amountColor);
+  painter.drawText(QRectF(price.left(), price.top(), amountWidth, price.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, amountText());
+  painter.setPen(currencyColor);
+  painter.drawText(price.adjusted(amountWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   currencyText());
+}
+
+}  // namespace gs

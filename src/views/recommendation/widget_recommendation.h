@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/models/loyalty.h"
+#include "core/models/text_style.h"
+#include "support/events/tools_event_bus.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace gs {
+
+class NameSizeGroup;
+
+// A recommended dish: photo, name, weight and price on a card tinted from the photo.
+class WidgetRecommendation : public QWidget {
+ public:
+  static constexpr double kSingleRatio = 427.0 / 548.0;
+  static constexpr double kGroupRatio = 176.0 / 225.0;
+
+  WidgetRecommendation(Recommendation recommendation, bool isSingle,
+                       std::shared_ptr<NameSizeGroup> nameGroup, QWidget* parent = nullptr);
+  ~WidgetRecommendation() override;
+
+  // Width over height of the card.
+  double ratio() const { return isSingle_ ? kSingleRatio : kGroupRatio; }
+  bool imageFailed() const { return imageFailed_; }
+  QColor background() const;
+  // "250 г", " г" without a weight, empty without both.
+  QString sizeText() const;
+  QString amountText() const;
+  QString currencyText() const;
+  // Where the texts are drawn in the current size.
+  QRectF sizeTextRect() const;
+  QRectF priceRect() const;
+  QRectF imageRect() const;
+  // The name's font size before the group's smallest applies.
+  double ownNameSize() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Box;
+  Box box() const;
+  QWidget* makeImage();
+  void showImage();
+  TextStyle nameStyle(double size) const;
+  TextStyle rowStyle(bool variations) const;
+  bool nameFits(double size, double width, double height) const;
+  void paintName(QPainter& painter, const QRectF& area) const;
+  void paintRow(QPainter& painter) const;
+
+  Recommendation recommendation_;
+  bool isSingle_;
+  std::shared_ptr<NameSizeGroup> nameGroup_;
+  bool imageFailed_;
+  QPointer<QWidget> image_;
+  ScopedSubscription imageLoaded_;
+};
+
+}  // namespace gs

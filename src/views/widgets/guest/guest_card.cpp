@@ -1,0 +1,31 @@
+#include "views/widgets/guest/guest_card.h"
+
+#include "views/widgets/rounded_clip.h"
+#include "views/widgets/style_color.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace gs {
+
+namespace {
+constexpr double kRadius = 10;
+}
+
+GuestCard::GuestCard(double height, QWidget* parent) : QWidget(parent) {
+  setFixedHeight(static_cast<int>(std::lround(height)));
+}
+
+QColor cardTextColor() { return styleColor("plain_2", "plain_1", "plain_1"); }
+
+void GuestCard::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+  painter.fillPath(path, styleColor("plain_1", "plain_1", "plain_1"));
+}
+
+void GuestCard::resizeEvent(QResizeEvent*) { clipRounded(this, kRadius); }
+
+}  // namespace gs

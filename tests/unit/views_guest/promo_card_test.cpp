@@ -1,0 +1,76 @@
+#include "guest_test_support.h"
+
+#include "fake_image_source.h"
+#include "views/promo/widget_promo.h"
+#include "views/promo/widget_promo_name.h"
+#include "views/promo/widget_promo_stub.h"
+
+namespace gs::test {
+namespace {
+
+class PromoCard : public GuestViewTest {
+ protected:
+  static Promotion named(const std::string& name, const std::string& url = {}) {
+    return Promotion::fromJson(promotion(name, url));
+  }
+};
+
+TEST_F(PromoCard, NameShrinksByBisectionDownToHalfSize) {
+  const double full = WidgetPromoName::baseStyle(named("x")).size.value_or(60);
+  struct Case {
+    const char* name;
+    QSize box;
+    double low;
+    double high;
+  };
+  const Case cases[] = {
+      {"Сет", {600, 300}, full, full},  // fits at once
+      {"Большая осенняя распродажа роллов", {300, 260}, std::floor(full / 2), full - 1},
+      {"Невероятнодлиннаяакциябезпробелов на всё меню", {120, 40}, std::floor(full / 2),
+       std::floor(full / 2)},  // does not fit even at half size
+  };
+  for (const Case& c : cases) {
+    WidgetPromoName name(named(c.name), 3);
+    show(name, c.box);
+    EXPECT_GE(name.fittedSize(), c.low) << c.name;
+    EXPECT_LE(name.fittedSize(), c.high) << c.name;
+  }
+}
+
+TEST_F(PromoCard, ModernNamesLongerThanEightCharactersAreTwoSmaller) {
+  applyDesign({{"preset", "modern"}});
+  const double eight = *WidgetPromoName::baseStyle(named("12345678")).size;
+  const double nine = *WidgetPromoName::baseStyle(named("123456789")).size;
+  EXPECT_EQ(eight - nine, 2);
+}
+
+TEST_F(PromoCard, HighlightBoxesFollowTheFirstMatchAndTheFontShift) {
+  EXPECT_EQ(WidgetPromoName::highlightShift("Pragmatica"), std::make_pair(11.0, -18.0));
+  EXPECT_EQ(WidgetPromoName::highlightShift("Helsa Display"), std::make_pair(11.0, -18.0));
+  EXPECT_EQ(WidgetPromoName::highlightShift("DejaVu Sans"), std::make_pair(0.0, 0.0));
+
+  WidgetPromoName name(named("скидка и @GENERAL@скидка@GENERAL@"), 3);
+  show(name, {600, 300});
+  const auto boxes = name.highlights();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_LT(boxes[0].rect.left(), 0) << "the first word, 6 to the left of the text box";
+  EXPECT_NE(boxes[0].color.alpha(), 0);
+}
+
+TEST_F(PromoCard, WithoutImageTheStubIsShownAndNothingIsRemoved) {
+  WidgetPromo card(named("Акция"), false);
+  show(card, {344, 344});
+  EXPECT_NE(dynamic_cast<WidgetPromoStub*>(card.banner()), nullptr);
+  EXPECT_TRUE(locate<ServiceAppContext>()->failedImageUrls().isEmpty());
+}
+
+TEST_F(PromoCard, TheSingleCardHasNoRoomForTheIndicator) {
+  WidgetPromo single(named("Акция"), true);
+  WidgetPromo paged(named("Акция"), false);
+  show(single, {344, 344});
+  show(paged, {344, 344});
+  EXPECT_EQ(single.name()->geometry().bottom() - paged.name()->geometry().bottom(), 40);
+}
+
+}  // namespace
+}  // namespace gs::test

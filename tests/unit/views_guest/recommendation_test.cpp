@@ -1,0 +1,66 @@
+#include "guest_test_support.h"
+
+#include "views/recommendation/name_size_group.h"
+#include "views/recommendation/widget_recommendation.h"
+
+namespace gs::test {
+namespace {
+
+class RecommendationCard : public GuestViewTest {
+ protected:
+  std::unique_ptr<WidgetRecommendation> card(const Json& json) {
+    auto widget = std::make_unique<WidgetRecommendation>(Recommendation::fromJson(json), false,
+                                                         std::make_shared<NameSizeGroup>());
+    show(*widget, {176, 225});
+    return widget;
+  }
+};
+
+TEST_F(RecommendationCard, SizeTextAndPriceTexts) {
+  struct Case {
+    Json weight;
+    const char* unit;
+    const char* size;
+  };
+  const Case cases[] = {
+      {250, "г", "250 г"},
+      {0, "г", " г"},     // the unit keeps its leading space without a weight
+      {0.5, "", "0.50"},  // no unit, no space
+      {0, "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto widget = card(Json{{"name", "Суп"}, {"price", 1200}, {"weight", c.weight},
+                                  {"weightType", c.unit}});
+    EXPECT_EQ(widget->sizeText(), QString::fromUtf8(c.size)) << c.weight.dump();
+    EXPECT_EQ(widget->amountText(), QStringLiteral("1\u00A0200"));
+    EXPECT_EQ(widget->currencyText(), QStringLiteral("\u00A0₽"));
+  }
+}
+
+TEST_F(RecommendationCard, WeightStandsBeforeThePrice) {
+  const auto widget = card(Json{{"name", "Суп"}, {"price", 390}, {"weight", 250},
+                                {"weightType", "г"}});
+  EXPECT_LT(widget->sizeTextRect().right(), widget->priceRect().left());
+  EXPECT_NEAR(widget->priceRect().right(), widget->width() - 16, 1.0) << "price right-aligned";
+}
+
+TEST_F(RecommendationCard, NoImageUrlShowsThePlaceholderAtOnce) {
+  const auto widget = card(recommendation("Суп"));
+  EXPECT_TRUE(widget->imageFailed());
+}
+
+TEST_F(RecommendationCard, NamesOfOneBarShareTheSmallestSize) {
+  auto group = std::make_shared<NameSizeGroup>();
+  WidgetRecommendation shortName(Recommendation::fromJson(recommendation("Суп")), false, group);
+  WidgetRecommendation longName(
+      Recommendation::fromJson(recommendation("Очень длинное название блюда дня с соусом")),
+      false, group);
+  show(shortName, {176, 225});
+  show(longName, {176, 225});
+  EXPECT_LT(longName.ownNameSize(), shortName.ownNameSize());
+  EXPECT_GE(longName.ownNameSize(), 10);
+  EXPECT_EQ(group->size(0), longName.ownNameSize());
+}
+
+}  // namespace
+}  // namespace gs::test
