@@ -2,36 +2,85 @@
 
 #include "app/services/service_app_context.h"
 #include "support/registry/registry.h"
+#include "views/idle/widget_idle.h"
+#include "views/promo/widget_promo_bar.h"
+#include "views/widgets/guest/widget_anonym.h"
+#include "views/widgets/guest/widget_client.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
 
 namespace gs {
 
 namespace {
 
-class Placeholder : public HomeSlot {
+// A slot that shows one view filling it.
+class ViewSlot : public HomeSlot {
  public:
-  Placeholder(const QString& name, QWidget* parent) : HomeSlot(parent) { setObjectName(name); }
+  ViewSlot(const QString& name, QWidget* parent) : HomeSlot(parent) {
+    setObjectName(name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+
+ protected:
+  void setView(QWidget* view) {
+    delete view_.data();
+    view_ = view;
+    layout()->addWidget(view);
+  }
+  QWidget* view() const { return view_; }
+
+ private:
+  QPointer<QWidget> view_;
 };
 
-class GuestPlaceholder : public HomeSlot {
+class IdleSlot : public ViewSlot {
  public:
-  using HomeSlot::HomeSlot;
+  explicit IdleSlot(QWidget* parent) : ViewSlot(QStringLiteral("WidgetIdle"), parent) {
+    setView(idle_ = new WidgetIdle);
+  }
+  void refresh() override { idle_->rebuild(); }
+
+ private:
+  WidgetIdle* idle_;
+};
+
+// The guest panel reads the context when it is made, so every context makes a new one.
+class GuestSlot : public ViewSlot {
+ public:
+  explicit GuestSlot(QWidget* parent) : ViewSlot(QString(), parent) {}
   void refresh() override {
     const auto& payload = locate<ServiceAppContext>()->payload();
     const bool client = payload && payload->order() && payload->order()->client();
     setObjectName(client ? QStringLiteral("WidgetClient") : QStringLiteral("WidgetAnonym"));
+    setView(client ? static_cast<QWidget*>(new WidgetClient) : new WidgetAnonym);
+  }
+};
+
+// The bar keeps its carousel position across contexts.
+class PromoBarSlot : public ViewSlot {
+ public:
+  explicit PromoBarSlot(QWidget* parent) : ViewSlot(QStringLiteral("WidgetPromoBar"), parent) {}
+  void refresh() override {
+    const auto service = locate<ServiceAppContext>();
+    const auto& payload = service->payload();
+    QList<Recommendation> recommendations;
+    if (payload && payload->order()) recommendations = payload->order()->loyalty().recommendations();
+    if (auto* bar = dynamic_cast<WidgetPromoBar*>(view())) {
+      bar->setInputs(service->getPromotions(), recommendations);
+    } else {
+      setView(new WidgetPromoBar(service->getPromotions(), recommendations));
+    }
   }
 };
 
 }  // namespace
 
-HomeSlot* HomeSlots::idle(QWidget* parent) {
-  return new Placeholder(QStringLiteral("WidgetIdle"), parent);
-}
+HomeSlot* HomeSlots::idle(QWidget* parent) { return new IdleSlot(parent); }
 
-HomeSlot* HomeSlots::guestPanel(QWidget* parent) { return new GuestPlaceholder(parent); }
+HomeSlot* HomeSlots::guestPanel(QWidget* parent) { return new GuestSlot(parent); }
 
-HomeSlot* HomeSlots::promoBar(QWidget* parent) {
-  return new Placeholder(QStringLiteral("WidgetPromoBar"), parent);
-}
+HomeSlot* HomeSlots::promoBar(QWidget* parent) { return new PromoBarSlot(parent); }
 
 }  // namespace gs

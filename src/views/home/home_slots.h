@@ -12,8 +12,8 @@ class HomeSlot : public QWidget {
   virtual void refresh() {}
 };
 
-// Makes the parts of the home screen that are built elsewhere. The defaults are empty
-// placeholders named after the view that will take their place.
+// Makes the parts of the home screen that are built elsewhere; tests replace them with light
+// stand-ins.
 class HomeSlots {
  public:
   virtual ~HomeSlots() = default;

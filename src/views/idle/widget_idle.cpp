@@ -7,7 +7,7 @@
 #include "views/widgets/designed/widget_app_scaffold.h"
 #include "views/widgets/image_cache/failed_images.h"
 #include "views/widgets/image_cache/widget_network_image.h"
-#include "views/widgets/style_color.h"
+#include "views/widgets/designed/kit_style.h"
 
 #include <QCoreApplication>
 

@@ -13,7 +13,7 @@
 #include "views/widgets/image_cache/failed_images.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 #include "views/widgets/paint_layer.h"
-#include "views/widgets/style_color.h"
+#include "views/widgets/designed/kit_style.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>

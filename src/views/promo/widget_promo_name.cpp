@@ -2,7 +2,7 @@
 
 #include "core/services/style_switch.h"
 #include "core/translate/tools_rich_text.h"
-#include "views/widgets/style_color.h"
+#include "views/widgets/designed/kit_style.h"
 
 #include <QPainter>
 #include <QPainterPath>

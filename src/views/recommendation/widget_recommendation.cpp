@@ -9,7 +9,7 @@
 #include "views/widgets/designed/widget_dish_placeholder.h"
 #include "views/widgets/designed/widget_shimmer_placeholder.h"
 #include "views/widgets/image_cache/widget_network_image.h"
-#include "views/widgets/style_color.h"
+#include "views/widgets/designed/kit_style.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

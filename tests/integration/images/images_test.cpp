@@ -6,8 +6,10 @@
 #include "core/models/build_config.h"
 #include "core/services/service_drovik_build_config.h"
 #include "fake_http_service.h"
+#include "design_env.h"
 #include "recorders.h"
 #include "support/registry/registry.h"
+#include "support/storage/tools_storage.h"
 #include "test_env.h"
 #include "views/promo/widget_promo.h"
 #include "views/promo/widget_promo_bar.h"
@@ -48,6 +50,8 @@ class Images : public ::testing::Test {
   void SetUp() override {
     auto setup = setupDI();
     runTask(std::move(setup));
+    auto storage = locate<ToolsStorage>()->init();
+    runTask(std::move(storage));
     logs = recordLogs();
     server.respond("GET", "/img/dish.png", png(cornerImage(Qt::red, Qt::blue)));
     server.respond("GET", "/img/clear.png", png(cornerImage(Qt::transparent, Qt::transparent)));
@@ -57,11 +61,6 @@ class Images : public ::testing::Test {
 
   QString url(const char* path) const { return server.baseUrl() + path; }
 
-  void applyDesign(const Json& config) {
-    Json build = Json::object();
-    build["general_config"]["config"] = config;
-    locate<ServiceDrovikBuildConfig>()->setBuildConfig(BuildConfig::fromJson(build));
-  }
 
   CachedImageFile fetch(const QString& address) {
     auto task = locate<ServiceDishImages>()->getImageFile(address);
@@ -109,13 +108,13 @@ TEST_F(Images, CornerColoursByDesignMode) {
       [&](const EventDishImageLoaded& event) { announced.push_back(event.url); }));
   const QString dish = url("/img/dish.png");
 
-  applyDesign({{"background_dish", "color_right"}});
+  useDesignConfig({{"background_dish", "color_right"}});
   EXPECT_EQ(images->getColor(dish), std::nullopt) << "not extracted yet";
   fetch(dish);
   EXPECT_EQ(images->getColor(dish), QColor(Qt::blue));
   EXPECT_EQ(announced, std::vector<QString>{dish});
 
-  applyDesign({{"background_dish", "color_left"}});
+  useDesignConfig({{"background_dish", "color_left"}});
   EXPECT_EQ(images->getColor(dish), std::nullopt) << "switching the mode clears the colours";
   fetch(dish);
   EXPECT_EQ(images->getColor(dish), QColor(Qt::red));
@@ -124,15 +123,15 @@ TEST_F(Images, CornerColoursByDesignMode) {
   fetch(url("/img/clear.png"));
   EXPECT_EQ(images->getColor(url("/img/clear.png"))->alpha(), 0);
 
-  applyDesign({{"background_dish", "#FF00FF00"}});
+  useDesignConfig({{"background_dish", "#FF00FF00"}});
   EXPECT_EQ(images->getColor(url("/img/never.png")), QColor(0, 255, 0));
-  applyDesign({{"background_dish", "default"}});
+  useDesignConfig({{"background_dish", "default"}});
   EXPECT_EQ(images->getColor(dish), std::nullopt);
 }
 
 TEST_F(Images, NotAnImageFailsOnlyWhenColoursAreTaken) {
   EXPECT_NO_THROW(fetch(url("/img/text.png")));
-  applyDesign({{"background_dish", "color_left"}});
+  useDesignConfig({{"background_dish", "color_left"}});
   auto fetchAgain = locate<ServiceDishImages>()->getImageFile(url("/img/text.png"));
   EXPECT_THROW(runTask(std::move(fetchAgain)), AppError);
   EXPECT_FALSE(

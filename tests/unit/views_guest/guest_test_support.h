@@ -5,8 +5,10 @@
 #include "app/services/service_app_context.h"
 #include "core/models/build_config.h"
 #include "core/services/service_drovik_build_config.h"
+#include "design_env.h"
 #include "recorders.h"
 #include "support/registry/registry.h"
+#include "support/storage/tools_storage.h"
 #include "test_env.h"
 #include "virtual_time.h"
 
@@ -22,16 +24,12 @@ class GuestViewTest : public ::testing::Test {
   void SetUp() override {
     auto setup = setupDI();
     runTask(std::move(setup));
+    auto storage = locate<ToolsStorage>()->init();
+    runTask(std::move(storage));
     logs = recordLogs();
     time = &VirtualTime::install();
   }
 
-  // Lays the values over the build configuration's design ("preset", "background_dish", ...).
-  void applyDesign(const Json& config) {
-    Json build = Json::object();
-    build["general_config"]["config"] = config;
-    locate<ServiceDrovikBuildConfig>()->setBuildConfig(BuildConfig::fromJson(build));
-  }
 
   void setContext(const Json& context) {
     locate<ServiceAppContext>()->setContext(AppContext::fromJson(context));

@@ -1,5 +1,7 @@
 #include "kit_fixture.h"
 
+#include "design_env.h"
+
 #include "app/services/service_assets.h"
 #include "app/services/service_display_scale.h"
 #include "core/models/build_config.h"
@@ -57,9 +59,7 @@ void KitTest::TearDown() {
 
 void KitTest::useDesign(const QString& preset, Json design) {
   design["preset"] = preset.toStdString();
-  Json build = Json::object();
-  build["general_config"]["config"] = std::move(design);
-  locate<ServiceDrovikBuildConfig>()->setBuildConfig(BuildConfig::fromJson(build));
+  useDesignConfig(std::move(design));
 }
 
 QColor keyColor(const char* key) { return activeStyle().color(key).value_or(QColor()); }

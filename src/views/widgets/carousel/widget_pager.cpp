@@ -51,9 +51,11 @@ void WidgetPager::animateToPage(int page, milliseconds duration) {
   const double total = std::chrono::duration<double, std::micro>(duration).count();
   animation_ = scheduler().periodic(kFrame, [this, from, to, started, total] {
     const double elapsed = std::chrono::duration<double, std::micro>(clock().steady() - started).count();
-    const double progress = std::min(1.0, elapsed / total);
-    if (progress >= 1.0) animation_.reset();
-    setPage(from + (to - from) * easeInOut().valueForProgress(progress));
+    const bool done = elapsed >= total;
+    // The last frame lands exactly on the page; the curve only comes close to 1.
+    const double page = done ? to : from + (to - from) * easeInOut().valueForProgress(elapsed / total);
+    if (done) animation_.reset();  // ends this callback's captures: use locals only below
+    setPage(page);
   });
 }
 

@@ -30,8 +30,12 @@ const StyleRecord& activeStyle() {
                       [](const DesignConfigModern& s) -> const StyleRecord& { return s; });
 }
 
+QColor colorOf(const StyleRecord& style, std::string_view key) {
+  return style.color(key).value_or(QColor(Qt::transparent));
+}
+
 QColor styleColor(std::string_view basic, std::string_view classic, std::string_view modern) {
-  return activeStyle().color(byStyle(basic, classic, modern)).value_or(QColor());
+  return colorOf(activeStyle(), byStyle(basic, classic, modern));
 }
 
 TextStyle styleText(std::string_view basic, std::string_view classic, std::string_view modern) {

@@ -35,7 +35,8 @@ T byStyle(T basic, T classic, T modern) {
 }
 
 // Looks shared by the designed components. Colours and text styles are named by their key in
-// each style; the active style's value is returned.
+// each style; the active style's value is returned (a missing colour is transparent).
+QColor colorOf(const StyleRecord& style, std::string_view key);
 QColor styleColor(std::string_view basic, std::string_view classic, std::string_view modern);
 // The text style with its size scaled by the font factor.
 TextStyle styleText(std::string_view basic, std::string_view classic, std::string_view modern);

@@ -1,7 +1,7 @@
 #include "views/widgets/guest/guest_card.h"
 
 #include "views/widgets/rounded_clip.h"
-#include "views/widgets/style_color.h"
+#include "views/widgets/designed/kit_style.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -8,7 +8,7 @@
 #include "views/widgets/guest/guest_card.h"
 #include "views/widgets/guest/guest_context.h"
 #include "views/widgets/guest/widget_profile_image.h"
-#include "views/widgets/style_color.h"
+#include "views/widgets/designed/kit_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

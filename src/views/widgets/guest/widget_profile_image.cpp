@@ -5,7 +5,7 @@
 #include "views/widgets/guest/guest_context.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 #include "views/widgets/rounded_clip.h"
-#include "views/widgets/style_color.h"
+#include "views/widgets/designed/kit_style.h"
 
 #include <QCoreApplication>
 

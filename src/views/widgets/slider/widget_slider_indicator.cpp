@@ -1,7 +1,7 @@
 #include "views/widgets/slider/widget_slider_indicator.h"
 
 #include "core/services/style_switch.h"
-#include "views/widgets/style_color.h"
+#include "views/widgets/designed/kit_style.h"
 
 #include <QPainter>
 #include <QPainterPath>

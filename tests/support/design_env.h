@@ -1,0 +1,11 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace gs::test {
+
+// Lays the values over the build configuration's design ("preset", "background_dish", ...).
+// Needs the design services registered and the key-value store opened.
+void useDesignConfig(nlohmann::ordered_json config);
+
+}  // namespace gs::test
