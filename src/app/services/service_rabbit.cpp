@@ -30,12 +30,6 @@ QString componentKey() { return locate<Config>()->componentKey(); }
 
 std::shared_ptr<ServiceConnectionHealth> health() { return locate<ServiceConnectionHealth>(); }
 
-void reportToCrashReporter(const std::exception& error) {
-  auto& registry = Registry::instance();
-  if (!registry.isRegistered<CrashReporter>()) return;
-  registry.get<CrashReporter>()->captureException(readableTypeName(typeid(error)), errorText(error));
-}
-
 QCoro::Task<> connectAndComplete(std::shared_ptr<AmqpService> amqp, Completion done) {
   try {
     auto connecting = amqp->connect();
@@ -241,7 +235,7 @@ void ServiceRabbit::onMessage(const QByteArray& body) {
   } catch (const std::exception& error) {
     logE(QStringLiteral("Failed decode payload [") + logged + ']', error);
     health()->markRabbitDecodeError(errorText(error));
-    reportToCrashReporter(error);
+    reportException(error);
   }
 }
 

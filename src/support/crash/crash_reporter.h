@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
 #include <map>
 #include <optional>
 
@@ -40,5 +41,8 @@ class CrashReporter {
   virtual void captureFailedRequest(const FailedRequestEvent& event) = 0;
   virtual void addBreadcrumb(const QString& category, const QString& message) = 0;
 };
+
+// Sends the error, named by its type, to the registered crash reporter; nothing without one.
+void reportException(const std::exception& error);
 
 }  // namespace gs

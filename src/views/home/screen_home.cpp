@@ -3,15 +3,21 @@
 #include "app/boot/app.h"
 #include "app/services/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "core/services/event_design_update.h"
 #include "core/services/service_drovik_debug.h"
 #include "core/services/style_switch.h"
+#include "support/app/uncaught_errors.h"
+#include "support/crash/crash_reporter.h"
+#include "support/errors.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
+#include "views/service/widget_alert.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -54,6 +60,13 @@ bool promoBarWanted() {
   return recommendations || !service->getPromotions().isEmpty();
 }
 
+// Logs and reports a failed step of the connection check; gives the text its alert shows.
+QString reportCheckFailure(const QString& line, const std::exception& error) {
+  logE(line, error);
+  reportException(error);
+  return errorText(error);
+}
+
 Json jsonOrNull(const JsonSerializableModel* model) { return model ? model->toJson() : Json(); }
 
 }  // namespace
@@ -81,8 +94,61 @@ ScreenHome::~ScreenHome() {
   contextSubscription_.reset();
 }
 
-// The start-up connection check runs from here, once the first frame is on screen.
-void ScreenHome::afterFirstFrame() {}
+void ScreenHome::afterFirstFrame() { runDetached(checkConfig()); }
+
+QCoro::Task<> ScreenHome::checkConfig() {
+  const QPointer<ScreenHome> self(this);
+  if (!locate<ServicePayloads>()->pluginConnectionData()) {
+    logI(QStringLiteral("checkConfig: no start payload, the display waits to be paired"));
+    co_return;
+  }
+  std::optional<QString> failure;
+  if (!locate<ServiceAuth>()->isContainsToken()) {
+    try {
+      auto token = locate<ServiceAuth>()->getNewToken(true);
+      co_await std::move(token);
+    } catch (const std::exception& error) {
+      failure = reportCheckFailure(QStringLiteral("Failed get new token"), error);
+    }
+    if (!self) co_return;
+  }
+  if (!failure) {
+    try {
+      ConnectOptions options;
+      options.isShowDefaultErrors = false;
+      options.withProgressDialog = true;
+      auto connecting = locate<ServiceTerminals>()->sendConnect(options);
+      co_await std::move(connecting);
+    } catch (const std::exception& error) {
+      failure = reportCheckFailure(QStringLiteral("Failed connect to terminals"), error);
+    }
+  }
+  if (failure) {
+    if (!self) co_return;
+    auto alert = self->showRetryAlert(*failure);
+    co_await std::move(alert);
+    co_return;
+  }
+  try {
+    SubscribeOptions options;
+    options.isShowDefaultErrors = false;
+    auto subscribing = locate<ServiceTerminals>()->sendSubscribe(options);
+    co_await std::move(subscribing);
+  } catch (const std::exception& error) {
+    // The subscription timer tries again.
+    logE(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки"), error);
+    reportException(error);
+  }
+}
+
+QCoro::Task<> ScreenHome::showRetryAlert(QString message) {
+  const QPointer<ScreenHome> self(this);
+  auto* alert = WidgetAlert::errorRetry(message, [self] {
+    if (self) runDetached(self->checkConfig());
+  });
+  auto opening = alert->open(false);
+  co_await std::move(opening);
+}
 
 void ScreenHome::rebuild() {
   if (idleWanted()) {

@@ -8,6 +8,7 @@
 #include "views/order/dialog_payment.h"
 #include "views/order/widget_order.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ class ScreenHome : public QWidget {
   void onDoubleTap();
   // The developer payload: terminal id, terminal configuration, context and start payload.
   Json onDebugTap() const;
+  // The start-up connection check: token, connect, subscribe. A failed token or connect step
+  // opens the retry alert, whose repeat runs the whole check again; nothing fails out of it.
+  QCoro::Task<> checkConfig();
 
   bool serviceButtonsVisible() const { return serviceButtonsVisible_; }
   bool showsIdle() const { return idle_ != nullptr; }
@@ -47,6 +51,7 @@ class ScreenHome : public QWidget {
 
  private:
   void afterFirstFrame();
+  QCoro::Task<> showRetryAlert(QString message);
   void showIdle();
   void showWorking();
   void buildWorking();

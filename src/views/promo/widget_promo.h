@@ -13,6 +13,8 @@ class WidgetPromoName;
 // One promotion page: its banner with the tags and the name over it, in the active design.
 // A banner that fails to load takes the promotion out of the bar for the rest of the run.
 class WidgetPromo : public QWidget {
+  Q_OBJECT
+
  public:
   WidgetPromo(Promotion promotion, bool isSingle, QWidget* parent = nullptr);
 

@@ -15,6 +15,8 @@ class NameSizeGroup;
 
 // A recommended dish: photo, name, weight and price on a card tinted from the photo.
 class WidgetRecommendation : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr double kSingleRatio = 427.0 / 548.0;
   static constexpr double kGroupRatio = 176.0 / 225.0;

@@ -26,7 +26,7 @@ class Assets : public ::testing::Test {
     logs = test::captureLogs();
     test::registerDesignServices();
   }
-  void applyDesign(const char* design) {
+  void useDesignConfig(const char* design) {
     Json build = Json::object();
     build["general_config"]["config"] = test::json(design);
     locate<ServiceDrovikBuildConfig>()->setBuildConfig(BuildConfig::fromJson(build));
@@ -38,7 +38,7 @@ TEST_F(Assets, ListedAssetsAreKnownByPathAndByName) {
   test::writeAsset("assets/build_assets.json",
                    R"({"logo": "assets/images/logo.svg", "gone": "assets/images/gone.png"})");
   test::writeAsset("assets/images/logo.svg", "<svg/>");
-  applyDesign("{}");
+  useDesignConfig("{}");
   auto assets = locate<ServiceAssets>();
   test::runTask(assets->init());
   EXPECT_TRUE(assets->isAssetExists("assets/images/logo.svg"));
@@ -55,7 +55,7 @@ TEST_F(Assets, ListedAssetsAreKnownByPathAndByName) {
 TEST_F(Assets, PreloaderFromAUrlIsLookedUpAmongTheImages) {
   test::writeAsset("assets/build_assets.json", "");
   test::writeAsset("assets/images/loader.svg", "<svg/>");
-  applyDesign(R"({"preloader_file": "https://cdn.example.invalid/anim/loader.svg"})");
+  useDesignConfig(R"({"preloader_file": "https://cdn.example.invalid/anim/loader.svg"})");
   auto assets = locate<ServiceAssets>();
   test::runTask(assets->init());
   EXPECT_TRUE(assets->isAssetExists("assets/images/loader.svg"));
@@ -66,7 +66,7 @@ TEST_F(Assets, AnUnreadableListIsReportedAndTheRestGoesOn) {
   auto reporter = std::make_shared<RecordingCrashReporter>();
   Registry::instance().registerInstance<CrashReporter>(reporter);
   test::writeAsset("assets/build_assets.json", R"({"logo": 5})");
-  applyDesign("{}");
+  useDesignConfig("{}");
   auto assets = locate<ServiceAssets>();
   test::runTask(assets->init());
   EXPECT_EQ(logs->matching("Failed load assets").size(), 1);
@@ -76,7 +76,7 @@ TEST_F(Assets, AnUnreadableListIsReportedAndTheRestGoesOn) {
 
 TEST_F(Assets, SecondInitLoadsNothing) {
   test::writeAsset("assets/build_assets.json", R"({"logo": "assets/images/logo.svg"})");
-  applyDesign("{}");
+  useDesignConfig("{}");
   auto assets = locate<ServiceAssets>();
   test::runTask(assets->init());
   const auto attempts = logs->matching("Попытка загрузить файл").size();

@@ -24,7 +24,7 @@ class DesignService : public ::testing::Test {
   }
 
   // Applies a build configuration whose design is `design`.
-  void applyDesign(const char* design) {
+  void useDesignConfig(const char* design) {
     Json build = Json::object();
     build["general_config"]["config"] = json(design);
     locate<ServiceDrovikBuildConfig>()->setBuildConfig(BuildConfig::fromJson(build));
@@ -65,7 +65,7 @@ TEST_F(DesignService, PresetSelectsTheStyleFunction) {
       {R"({"preset": "classic", "color_theme": "light"})", "classic", ColorTheme::light, 1.5},
   };
   for (const auto& c : cases) {
-    applyDesign(c.design);
+    useDesignConfig(c.design);
     EXPECT_EQ(switched(), c.function) << c.design;
     EXPECT_EQ(getColorTheme(), c.theme) << c.design;
     EXPECT_EQ(isDark(), c.theme == ColorTheme::dark) << c.design;
@@ -74,7 +74,7 @@ TEST_F(DesignService, PresetSelectsTheStyleFunction) {
 }
 
 TEST_F(DesignService, ThemeChoosesThePaletteAndTheConfigurationWinsOverIt) {
-  applyDesign(R"({"color_theme": "dark", "design_config_basic": {"general": "#00FF00"}})");
+  useDesignConfig(R"({"color_theme": "dark", "design_config_basic": {"general": "#00FF00"}})");
   const DesignConfigBasic& basic = current().resolvedBasic();
   EXPECT_EQ(basic.colorGeneralFF1E1E().rgba(), 0xFF00FF00);
   EXPECT_EQ(basic.colorBasicF8F8F8().rgba(), 0xFF202020) << "dark palette";
@@ -83,7 +83,7 @@ TEST_F(DesignService, ThemeChoosesThePaletteAndTheConfigurationWinsOverIt) {
 }
 
 TEST_F(DesignService, AStyleObjectOfTheBuildLayerReplacesTheDefaultOneWhole) {
-  applyDesign(R"({"design_config_basic": {"plain_2": "#123456"}})");
+  useDesignConfig(R"({"design_config_basic": {"plain_2": "#123456"}})");
   const DesignConfigBasic& basic = current().resolvedBasic();
   EXPECT_EQ(basic.colorPlain000000().rgba(), 0xFF123456);
   EXPECT_EQ(basic.colorPlainFFFFFF().rgba(), 0xFFFEFEFE) << "from the light palette, not #FFFFFF";
@@ -91,7 +91,7 @@ TEST_F(DesignService, AStyleObjectOfTheBuildLayerReplacesTheDefaultOneWhole) {
 }
 
 TEST_F(DesignService, RussianOverridesReplaceTextStylesAndAreLogged) {
-  applyDesign(R"({"preset": "classic", "design_config_classic": {"languages": {"ru": {
+  useDesignConfig(R"({"preset": "classic", "design_config_classic": {"languages": {"ru": {
                  "big": {"font_family": "Ru", "size": 77}}, "en": {
                  "small": {"font_family": "En"}}}}})");
   const DesignConfigClassic& classic = current().resolvedClassic();
@@ -108,14 +108,14 @@ TEST_F(DesignService, RussianOverridesReplaceTextStylesAndAreLogged) {
 }
 
 TEST_F(DesignService, GlobalStylesAreLaidOnlyOverTheActiveStyle) {
-  applyDesign(R"({"preset": "modern", "font_styles": {"small": {"font_family": "G", "size": 9}},
+  useDesignConfig(R"({"preset": "modern", "font_styles": {"small": {"font_family": "G", "size": 9}},
                   "color_styles": {"general": "#0000FF"}})");
   EXPECT_EQ(current().resolvedModern().styleSmall12().family, "G");
   EXPECT_EQ(current().resolvedModern().colorGeneralFF6060().rgba(), 0xFF0000FF);
   EXPECT_EQ(current().resolvedBasic().colorGeneralFF1E1E().rgba(), 0xFFFF1E1E);
   EXPECT_EQ(current().resolvedModern().colorBasicF0F0F0().rgba(), 0xFFF0F0F0);
 
-  applyDesign(R"({"preset": "Classic", "color_styles": {"general": "#0000FF"}})");
+  useDesignConfig(R"({"preset": "Classic", "color_styles": {"general": "#0000FF"}})");
   EXPECT_EQ(current().resolvedBasic().colorGeneralFF1E1E().rgba(), 0xFFFF1E1E)
       << "an unknown preset has no active style";
 }
@@ -124,7 +124,7 @@ TEST_F(DesignService, OverridesWinAndPostADesignUpdate) {
   int updates = 0;
   auto subscription = locate<ToolsEventBus>()->subscribe<EventDesignUpdate>(
       [&](const EventDesignUpdate&) { ++updates; });
-  applyDesign(R"({"preset": "modern"})");
+  useDesignConfig(R"({"preset": "modern"})");
   EXPECT_EQ(updates, 0) << "a new build configuration posts nothing itself";
   auto design = locate<ServiceDrovikDesign>();
   design->setDesignConfigType(QStringLiteral("classic"));
@@ -139,7 +139,7 @@ TEST_F(DesignService, OverridesWinAndPostADesignUpdate) {
 
 TEST_F(DesignService, DefaultConfigSwitchIgnoresTheBuildDesign) {
   locate<ServiceDrovikDebug>()->setUseDefaultConfig(true);
-  applyDesign(R"({"preset": "modern", "caps": false})");
+  useDesignConfig(R"({"preset": "modern", "caps": false})");
   EXPECT_EQ(switched(), "basic");
   EXPECT_TRUE(current().isDefaultUpperCase());
   locate<ServiceDrovikDesign>()->setDesignConfigType(QStringLiteral("modern"));
@@ -147,8 +147,8 @@ TEST_F(DesignService, DefaultConfigSwitchIgnoresTheBuildDesign) {
 }
 
 TEST_F(DesignService, ADesignThatFailsToParseNeverReplacesTheOneInForce) {
-  applyDesign(R"({"preset": "modern"})");
-  EXPECT_THROW(applyDesign(R"({"preset": "classic", "design_config_classic": {"languages": {
+  useDesignConfig(R"({"preset": "modern"})");
+  EXPECT_THROW(useDesignConfig(R"({"preset": "classic", "design_config_classic": {"languages": {
                   "ru": {"big": {"size": 10}}}}})"),
                FormatError);
   EXPECT_EQ(switched(), "modern");
@@ -158,7 +158,7 @@ TEST_F(DesignService, ADesignThatFailsToParseNeverReplacesTheOneInForce) {
 }
 
 TEST_F(DesignService, ResultLogMasksTheClickHousePassword) {
-  applyDesign(R"({"click_house_password": "s3cret-pass"})");
+  useDesignConfig(R"({"click_house_password": "s3cret-pass"})");
   EXPECT_TRUE(logs->matching("s3cret-pass").isEmpty());
   EXPECT_FALSE(logs->matching("результат ").isEmpty());
 }
@@ -175,11 +175,11 @@ TEST_F(DesignService, TextSwitchScalesTheSizeByTheFontFactor) {
 }
 
 TEST_F(DesignService, OnlyOneStyleBuildersAndDesignedAsset) {
-  applyDesign(R"({"preset": "modern"})");
+  useDesignConfig(R"({"preset": "modern"})");
   EXPECT_EQ(onlyModern([] { return 7; }), 7);
   EXPECT_EQ(onlyBasic([] { return 7; }), 0);
   EXPECT_EQ(designedAsset(), "assets/modern/image_promo.png");
-  applyDesign(R"({"preset": "Modern", "caps": "no"})");
+  useDesignConfig(R"({"preset": "Modern", "caps": "no"})");
   EXPECT_EQ(onlyBasic([] { return 7; }), 7);
   EXPECT_EQ(designedAsset(), "assets/basic/image_promo.png");
   EXPECT_EQ(toUpperCaseIfDefault(QStringLiteral("Итого")), "Итого");

@@ -81,9 +81,9 @@ TEST_F(GuestPanel, PointsColumnOnlyWhenPointsAreEarned) {
 
 TEST_F(GuestPanel, AvatarPlaceholderSource) {
   EXPECT_EQ(WidgetProfileImage::placeholderSource(), std::nullopt) << "none configured";
-  applyDesign({{"avatar_placeholder_neutral", "https://cdn.example.invalid/img/neutral.png"}});
+  useDesignConfig({{"avatar_placeholder_neutral", "https://cdn.example.invalid/img/neutral.png"}});
   EXPECT_EQ(WidgetProfileImage::placeholderSource(), "assets/images/neutral.png");
-  applyDesign({{"avatar_placeholder_male", "male.png"}});
+  useDesignConfig({{"avatar_placeholder_male", "male.png"}});
   EXPECT_EQ(WidgetProfileImage::placeholderSource(), "assets/images/profile_male.svg");
 }
 

@@ -50,7 +50,7 @@ TEST_F(Idle, OneImageHasNoIndicatorButKeepsTurning) {
   WidgetIdle idle;
   show(idle, {400, 300});
   EXPECT_TRUE(idle.carousel()->indicator()->sizeHint().isEmpty());
-  time->advance(std::chrono::milliseconds(6500));
+  time->advance(std::chrono::milliseconds(6600));  // the turn has ended
   EXPECT_EQ(idle.carousel()->pager()->page(), 1);
   EXPECT_EQ(shownImage(idle), "https://img.invalid/1.png");
 }

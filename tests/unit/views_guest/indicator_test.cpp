@@ -28,7 +28,7 @@ TEST_F(SliderIndicator, NothingDotsOrCounterByCount) {
 
 TEST_F(SliderIndicator, CurrentDotIsFilledInEveryStyle) {
   for (const char* preset : {"basic", "classic", "modern"}) {
-    applyDesign({{"preset", preset}});
+    useDesignConfig({{"preset", preset}});
     WidgetSliderIndicator indicator(3, 1, 6);
     show(indicator, indicator.sizeHint());
     QImage image(indicator.size(), QImage::Format_ARGB32);

@@ -38,7 +38,7 @@ TEST_F(PromoCard, NameShrinksByBisectionDownToHalfSize) {
 }
 
 TEST_F(PromoCard, ModernNamesLongerThanEightCharactersAreTwoSmaller) {
-  applyDesign({{"preset", "modern"}});
+  useDesignConfig({{"preset", "modern"}});
   const double eight = *WidgetPromoName::baseStyle(named("12345678")).size;
   const double nine = *WidgetPromoName::baseStyle(named("123456789")).size;
   EXPECT_EQ(eight - nine, 2);

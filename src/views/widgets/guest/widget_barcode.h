@@ -9,6 +9,8 @@ namespace gs {
 // A barcode or QR code, black on a transparent ground. The image is made once, when the code
 // is created; later data does not change it.
 class WidgetBarcode : public QWidget {
+  Q_OBJECT
+
  public:
   // `type` names a 1D symbology ("code128", "ean13", ...); anything else, or data the
   // symbology refuses, gives a QR code. Data that fits no QR code gives an empty box.

@@ -20,6 +20,8 @@ enum class ImageFit {
 // An image from a URL, loaded through the shared image cache, with a placeholder while it
 // loads and hooks for a failure.
 class WidgetNetworkImage : public QWidget {
+  Q_OBJECT
+
  public:
   struct Hooks {
     // Shown while loading; none leaves the box empty.
