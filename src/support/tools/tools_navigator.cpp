@@ -43,6 +43,11 @@ QCoro::Task<QVariant> ToolsNavigator::pushCupertino(QWidget* /*context*/, QWidge
   return show(screen, {}, &NavigatorTransitions::slide);
 }
 
+QCoro::Task<QVariant> ToolsNavigator::pushDialog(QWidget* /*context*/, QWidget* screen,
+                                                 QString routeName) {
+  return show(screen, std::move(routeName), &NavigatorTransitions::dialog);
+}
+
 NavigatorRoute* ToolsNavigator::makeRoute(QWidget* screen, RouteBuilder transition) const {
   if (!Registry::instance().isRegistered<NavigatorTransitions>()) return new NavigatorRoute(screen);
   auto transitions = locate<NavigatorTransitions>();

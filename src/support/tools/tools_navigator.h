@@ -38,6 +38,7 @@ class NavigatorTransitions {
   virtual ~NavigatorTransitions() = default;
   virtual NavigatorRoute* fade(QWidget* page) = 0;
   virtual NavigatorRoute* slide(QWidget* page) = 0;
+  virtual NavigatorRoute* dialog(QWidget* page) = 0;
 };
 
 // The display is one window; modal routes are pages stacked over its content, each filling the
@@ -54,6 +55,8 @@ class ToolsNavigator : public QObject {
   QCoro::Task<QVariant> push(QWidget* context, QWidget* screen, QString routeName = {});
   // The same with the sliding page transition (developer screens).
   QCoro::Task<QVariant> pushCupertino(QWidget* context, QWidget* screen);
+  // The same with the dialogs' shorter fade.
+  QCoro::Task<QVariant> pushDialog(QWidget* context, QWidget* screen, QString routeName);
   // Removes the top page; nothing when no page is pushed (the home cannot be popped).
   void pop(QWidget* context, const QVariant& result = {});
   // Removes the route showing `page`, wherever it stands, with `result` (a window closing

@@ -73,7 +73,7 @@ QCoro::Task<QVariant> WidgetGeneralDialog::open(QWidget* content, QString routeN
                                                 bool isCancelable) {
   auto navigator = locate<ToolsNavigator>();
   auto* dialog = new WidgetGeneralDialog(content, isCancelable);
-  auto pushed = navigator->push(navigator->host(), dialog, std::move(routeName));
+  auto pushed = navigator->pushDialog(navigator->host(), dialog, std::move(routeName));
   co_return co_await std::move(pushed);
 }
 

@@ -1,6 +1,10 @@
+#include "app/services/service_payloads.h"
 #include "fake_backend.h"
 #include "test_env.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -33,10 +37,21 @@ class BootProcess : public ::testing::Test {
     }
     return lines;
   }
-  void TearDown() override {
+  void stop() {
     process.kill();
     process.waitForFinished();
+    output.clear();
   }
+  // The key-value store's file, where the program keeps it under the test's home.
+  static QString storeFile() {
+    return test::testAppDataDir() + "/data/guest-screen/shared_preferences.json";
+  }
+  static QJsonValue storedValue(const QString& key) {
+    QFile file(storeFile());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(key);
+  }
+  void TearDown() override { stop(); }
 
   QProcess process;
   QByteArray output;
@@ -65,12 +80,21 @@ TEST_F(BootProcess, RunsEveryStepInOrderAndStaysUp) {
   EXPECT_EQ(process.state(), QProcess::Running);
 }
 
-TEST_F(BootProcess, PayloadSplitOverArgumentsAddsItsStep) {
+TEST_F(BootProcess, APayloadSplitOverArgumentsIsStoredAndAMalformedOneKeepsIt) {
   // The POS plug-in's shell splits the object at its blanks.
   const QString payload = QString::fromStdString(test::FakeBackend::samplePayloadData().dump(1));
   start(payload.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts));
   ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }));
   EXPECT_EQ(bootLines().filter(QRegularExpression("^STEP_OK apply_start_payload took=")).size(), 1);
+  stop();
+  const QJsonValue stored = storedValue(ServicePayloads::keyPayload);
+  ASSERT_TRUE(stored.isString());
+
+  start({"{\"terminal_id\":", "broken"});
+  ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }));
+  EXPECT_TRUE(bootLines().filter("apply_start_payload").isEmpty());
+  stop();
+  EXPECT_EQ(storedValue(ServicePayloads::keyPayload), stored);
 }
 
 TEST_F(BootProcess, AHangingStepFailsAtItsLimitAndStartUpGoesOn) {

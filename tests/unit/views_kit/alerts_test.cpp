@@ -14,6 +14,7 @@
 #include "views/service/widget_alert_presenter.h"
 #include "views/service/widget_general_dialog.h"
 #include "views/service/widget_progress_dialog.h"
+#include "views/widgets/designed/fade_route.h"
 #include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_app_button.h"
 #include "views/widgets/designed/widget_app_icon.h"
@@ -89,6 +90,17 @@ TEST_F(Alerts, ErrorRetryClosesWithoutRetryingOnceAnOrderContextIsHeld) {
   EXPECT_FALSE(alert->countdownSeconds());
   time->advance(20s);
   EXPECT_EQ(retries, 0);
+}
+
+TEST_F(Alerts, DialogsFadeInWithinTheirOwnShorterTime) {
+  test::TaskProbe<QVariant> shown(WidgetGeneralDialog::open(new QLabel("PIN"), "settings_pin"));
+  auto* route = dynamic_cast<FadeRoute*>(topDialog()->parentWidget());
+  ASSERT_TRUE(route);
+  time->advance(FadeRoute::kDialogDuration - 50ms);
+  EXPECT_LT(route->opacity(), 1);
+  time->advance(50ms);
+  EXPECT_DOUBLE_EQ(route->opacity(), 1);
+  navigator()->clearBackStack(&window);
 }
 
 TEST_F(Alerts, ClosingRulesOfTheHost) {

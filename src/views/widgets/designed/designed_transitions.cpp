@@ -9,4 +9,8 @@ NavigatorRoute* DesignedTransitions::fade(QWidget* page) { return new FadeRoute(
 
 NavigatorRoute* DesignedTransitions::slide(QWidget* page) { return new SlideRoute(page); }
 
+NavigatorRoute* DesignedTransitions::dialog(QWidget* page) {
+  return new FadeRoute(page, FadeRoute::kDialogDuration);
+}
+
 }  // namespace gs

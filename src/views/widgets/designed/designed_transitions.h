@@ -4,11 +4,12 @@
 
 namespace gs {
 
-// The navigator's page transitions: FadeRoute and SlideRoute.
+// The navigator's page transitions: FadeRoute (pages and dialogs) and SlideRoute.
 class DesignedTransitions : public NavigatorTransitions {
  public:
   NavigatorRoute* fade(QWidget* page) override;
   NavigatorRoute* slide(QWidget* page) override;
+  NavigatorRoute* dialog(QWidget* page) override;
 };
 
 }  // namespace gs

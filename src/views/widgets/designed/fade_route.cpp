@@ -4,8 +4,8 @@
 
 namespace gs {
 
-FadeRoute::FadeRoute(QWidget* page)
-    : NavigatorRoute(page), fade_(kDuration, [this](double value) { applyOpacity(value); }) {
+FadeRoute::FadeRoute(QWidget* page, milliseconds duration)
+    : NavigatorRoute(page), fade_(duration, [this](double value) { applyOpacity(value); }) {
   fade_.setValue(1);
 }
 

@@ -11,8 +11,9 @@ namespace gs {
 class FadeRoute : public NavigatorRoute {
  public:
   static constexpr milliseconds kDuration{300};
+  static constexpr milliseconds kDialogDuration{200};
 
-  explicit FadeRoute(QWidget* page);
+  explicit FadeRoute(QWidget* page, milliseconds duration = kDuration);
 
   void playEntrance() override;
   void playExit(std::function<void()> done) override;
