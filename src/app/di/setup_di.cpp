@@ -29,20 +29,26 @@
 
 namespace gs {
 
-QCoro::Task<> setupDI() {
+void registerDesignServices() {
   auto& registry = Registry::instance();
-  setupSupportDI({});
-  // The support library offers package information as a factory; the app keeps one instance.
-  registry.unregister<WrapperPackageInfo>();
-  registry.registerLazySingleton<WrapperPackageInfo>();
   registry.registerLazySingleton<TranslatorService>();
   registry.registerLazySingleton<Translate>();
   registry.registerLazySingleton<ServiceDrovikBuildConfig>();
   registry.registerLazySingleton<ServiceDrovikDesign>();
   registry.registerLazySingleton<ServiceDrovikDebug>();
   registry.registerLazySingleton<ServiceDrovikBaseUrl>();
-  registry.registerLazySingleton<BaseCacheManager>();
   registry.registerLazySingleton<ServiceAssets>();
+  registerServiceDisplayScale();
+}
+
+QCoro::Task<> setupDI() {
+  auto& registry = Registry::instance();
+  setupSupportDI({});
+  // The support library offers package information as a factory; the app keeps one instance.
+  registry.unregister<WrapperPackageInfo>();
+  registry.registerLazySingleton<WrapperPackageInfo>();
+  registerDesignServices();
+  registry.registerLazySingleton<BaseCacheManager>();
   registry.registerLazySingleton<ServiceDishImages>([] {
     return std::make_shared<ServiceDishImages>(locate<BaseCacheManager>(),
                                                locate<ToolsEventBus>());
@@ -59,7 +65,6 @@ QCoro::Task<> setupDI() {
   registry.registerLazySingleton<AuthRestClient>();
   registry.registerLazySingleton<PayloadsRestClient>();
   registry.registerLazySingleton<TerminalsRestClient>();
-  registerServiceDisplayScale();
   registry.registerLazySingleton<ErrorAlertPresenter>(
       [] { return std::make_shared<WidgetAlertPresenter>(); });
   registry.registerLazySingleton<NavigatorTransitions>(

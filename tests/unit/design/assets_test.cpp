@@ -24,7 +24,7 @@ class Assets : public ::testing::Test {
  protected:
   void SetUp() override {
     logs = test::captureLogs();
-    test::registerDesignServices();
+    test::registerDesignEnvironment();
   }
   void useDesignConfig(const char* design) {
     Json build = Json::object();

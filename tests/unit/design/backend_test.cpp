@@ -95,7 +95,7 @@ class Backend : public ::testing::Test {
  protected:
   void SetUp() override {
     logs = test::captureLogs();
-    test::registerDesignServices();
+    test::registerDesignEnvironment();
   }
   std::shared_ptr<test::LogCapture> logs;
 };

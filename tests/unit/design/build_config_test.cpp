@@ -60,7 +60,7 @@ class BuildConfigService : public ::testing::Test {
  protected:
   void SetUp() override {
     logs = test::captureLogs();
-    test::registerDesignServices();
+    test::registerDesignEnvironment();
   }
   std::shared_ptr<test::LogCapture> logs;
 };
@@ -166,7 +166,7 @@ TEST(SecretMask, MasksTheKeyInJsonAndInText) {
 
 class DrovikDebug : public ::testing::Test {
  protected:
-  void SetUp() override { test::registerDesignServices(); }
+  void SetUp() override { test::registerDesignEnvironment(); }
 };
 
 TEST_F(DrovikDebug, SlowRequestRuleNeedsSwitchFragmentAndWholeMilliseconds) {

@@ -20,7 +20,7 @@ class DesignService : public ::testing::Test {
  protected:
   void SetUp() override {
     logs = test::captureLogs();
-    test::registerDesignServices();
+    test::registerDesignEnvironment();
   }
 
   // Applies a build configuration whose design is `design`.

@@ -1,18 +1,8 @@
 #include "design_test_support.h"
 
-#include "app/services/service_assets.h"
-#include "app/services/service_display_scale.h"
-#include "core/services/service_drovik_base_url.h"
-#include "core/services/service_drovik_build_config.h"
-#include "core/services/service_drovik_debug.h"
-#include "core/services/service_drovik_design.h"
 #include "core/tools/tools_assets.h"
-#include "core/translate/translate.h"
-#include "core/translate/translator_service.h"
-#include "support/events/tools_event_bus.h"
 #include "support/logger/logger.h"
 #include "support/registry/registry.h"
-#include "support/storage/tools_storage.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -38,21 +28,6 @@ std::shared_ptr<LogCapture> captureLogs() {
   registry.registerInstance<Logger>(
       std::make_shared<Logger>(std::vector<std::shared_ptr<LogOutput>>{capture}));
   return capture;
-}
-
-void registerDesignServices() {
-  auto& registry = Registry::instance();
-  registry.registerLazySingleton<ToolsStorage>();
-  runTask(registry.get<ToolsStorage>()->init());
-  registry.registerLazySingleton<ToolsEventBus>();
-  registry.registerLazySingleton<TranslatorService>();
-  registry.registerLazySingleton<Translate>();
-  registry.registerLazySingleton<ServiceDrovikBuildConfig>();
-  registry.registerLazySingleton<ServiceDrovikDesign>();
-  registry.registerLazySingleton<ServiceDrovikDebug>();
-  registry.registerLazySingleton<ServiceDrovikBaseUrl>();
-  registry.registerLazySingleton<ServiceAssets>();
-  registerServiceDisplayScale();
 }
 
 void writeAsset(const QString& assetPath, const QByteArray& bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design_env.h"
 #include "support/json/json_serializable_model.h"
 #include "support/logger/log_event.h"
 
@@ -23,9 +24,6 @@ class LogCapture : public LogOutput {
 };
 
 std::shared_ptr<LogCapture> captureLogs();
-
-// The design library's services as the application registers them, with an opened storage.
-void registerDesignServices();
 
 // Writes an installation asset ("assets/..." path) into this test's assets folder.
 void writeAsset(const QString& assetPath, const QByteArray& bytes);

@@ -15,7 +15,7 @@ class RichTextSpans : public ::testing::Test {
  protected:
   void SetUp() override {
     test::captureLogs();
-    test::registerDesignServices();
+    test::registerDesignEnvironment();
   }
   void applyPreset(const char* preset) {
     Json build = Json::object();

@@ -25,7 +25,7 @@ class ShippedAssets : public ::testing::Test {
     Paths::overrideDirectories(test::testDocumentsDir(), test::testAppDataDir(),
                                QDir(test::fixturePath("../../assets")).absolutePath());
     test::captureLogs();
-    test::registerDesignServices();
+    test::registerDesignEnvironment();
   }
 };
 

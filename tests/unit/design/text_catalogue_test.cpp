@@ -17,7 +17,7 @@ class TextCatalogue : public ::testing::Test {
  protected:
   void SetUp() override {
     logs = test::captureLogs();
-    test::registerDesignServices();
+    test::registerDesignEnvironment();
   }
   void applyBuild(const char* texts, const char* design = "{}") {
     Json build = Json::object();

@@ -2,20 +2,9 @@
 
 #include "design_env.h"
 
-#include "app/services/service_assets.h"
-#include "app/services/service_display_scale.h"
-#include "core/models/build_config.h"
-#include "core/services/service_drovik_base_url.h"
-#include "core/services/service_drovik_build_config.h"
-#include "core/services/service_drovik_debug.h"
-#include "core/services/service_drovik_design.h"
 #include "core/services/style_switch.h"
 #include "core/tools/tools_assets.h"
-#include "core/translate/translate.h"
-#include "core/translate/translator_service.h"
-#include "support/events/tools_event_bus.h"
 #include "support/registry/registry.h"
-#include "support/storage/tools_storage.h"
 #include "support/tools/tools_navigator.h"
 #include "test_env.h"
 #include "views/widgets/designed/designed_transitions.h"
@@ -31,22 +20,12 @@
 namespace gs::test {
 
 void KitTest::SetUp() {
-  auto& registry = Registry::instance();
-  registry.registerLazySingleton<ToolsStorage>();
-  runTask(registry.get<ToolsStorage>()->init());
+  registerDesignEnvironment();
   time = &VirtualTime::install();
-  registry.registerLazySingleton<ToolsEventBus>();
-  registry.registerLazySingleton<TranslatorService>();
-  registry.registerLazySingleton<Translate>();
-  registry.registerLazySingleton<ServiceDrovikBuildConfig>();
-  registry.registerLazySingleton<ServiceDrovikDesign>();
-  registry.registerLazySingleton<ServiceDrovikDebug>();
-  registry.registerLazySingleton<ServiceDrovikBaseUrl>();
-  registry.registerLazySingleton<ServiceAssets>();
+  auto& registry = Registry::instance();
   registry.registerLazySingleton<ToolsNavigator>();
   registry.registerLazySingleton<NavigatorTransitions>(
       [] { return std::make_shared<DesignedTransitions>(); });
-  registerServiceDisplayScale();
   window.resize(1024, 768);
   window.show();
   QApplication::setActiveWindow(&window);  // focus needs an active window
