@@ -113,6 +113,9 @@ void WidgetGeneralDialog::layoutPanel() {
   const int contentHeight =
       content_->hasHeightForWidth() ? content_->heightForWidth(width) : wanted.height();
   const bool scrolls = contentHeight > maxHeight;
+  // Decided here, not by the scroll area: a bar it shows for a passing size narrows the content,
+  // the narrower text wraps taller, and the bar would stay although everything fits.
+  scroll_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   const int panelWidth = std::min(
       width + (scrolls ? scroll_->verticalScrollBar()->sizeHint().width() : 0), this->width());
   const QSize panelSize(panelWidth, std::min(contentHeight, maxHeight));

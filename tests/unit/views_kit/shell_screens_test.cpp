@@ -10,6 +10,7 @@
 #include "views/service/widget_alert.h"
 #include "views/service/widget_general_dialog.h"
 #include "views/widgets/designed/kit_style.h"
+#include "views/widgets/designed/widget_app_button.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
 
 #include <QDir>
@@ -66,6 +67,9 @@ TEST_F(ShellScreens, ShellWithErrorRetryAlertInEachStyle) {
     EXPECT_LE(std::abs(panelCentre.x() - 960), 2) << "the panel is centred";
     EXPECT_TRUE(sameColor(screen.pixelColor(dialog->panel()->mapTo(&shell, QPoint(25, 25))),
                           dialog->panelColor()));
+    const QRect button(alert->primaryButton()->mapTo(dialog->panel(), QPoint()),
+                       alert->primaryButton()->size());
+    EXPECT_TRUE(dialog->panel()->rect().contains(button)) << "the whole alert fits, unscrolled";
 
     if (const QString dir = qEnvironmentVariable("GS_SCREENS_DIR"); !dir.isEmpty()) {
       QDir().mkpath(dir);
