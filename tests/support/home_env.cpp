@@ -1,5 +1,6 @@
 #include "home_env.h"
 
+#include "app/configs/config_product.h"
 #include "app/di/setup_di.h"
 #include "app/services/service_display_scale.h"
 #include "core/services/service_drovik_build_config.h"
@@ -13,6 +14,7 @@
 namespace gs::test {
 
 void setUpHomeServices(QSize screen) {
+  Registry::instance().registerInstance<Config>(std::make_shared<ConfigProduct>());
   QCoro::waitFor(setupDI());
   QCoro::waitFor(locate<ToolsStorage>()->init());
   locate<Translate>()->init();

@@ -1,4 +1,3 @@
-#include "app/configs/config_product.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
@@ -106,7 +105,6 @@ class BrokerTest : public ::testing::Test {
     // The home screen reads the installation's own build configuration and texts.
     Paths::overrideDirectories(test::testDocumentsDir(), test::testAppDataDir(),
                                test::fixturePath("../../assets"));
-    Registry::instance().registerInstance<Config>(std::make_shared<ConfigProduct>());
     test::setUpHomeServices(kScreen);
     logs = test::recordLogs();
     locate<ServiceTerminals>()->init();
