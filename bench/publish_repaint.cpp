@@ -43,6 +43,7 @@ constexpr QSize kScreen(1024, 768);
 constexpr int kPaced = 500;
 constexpr milliseconds kPace = 100ms;
 constexpr int kBurst = 1000;
+constexpr int kBursts = 2;
 // Longer than the home screen's animations, so memory is read after they have ended.
 constexpr milliseconds kSettle = 3s;
 constexpr milliseconds kShowLimit = 30s;
@@ -52,8 +53,9 @@ QApplication& application() {
   static char name[] = "bench_publish_repaint";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at exit Qt's own globals may already be gone.
+  static auto* app = new QApplication(argc, argv);
+  return *app;
 }
 
 std::optional<sim::BrokerAddress> brokerFromEnvironment() {
@@ -217,11 +219,37 @@ struct Display {
   std::unique_ptr<TimedHome> screen;
 };
 
+
 std::vector<QByteArray> envelopes(int from, int count) {
   const QString displayId = locate<ServiceTerminals>()->terminalId();
   std::vector<QByteArray> messages;
   for (int i = from; i < from + count; ++i) messages.push_back(sim::contextEnvelope(displayId, orderContext(i)));
   return messages;
+}
+
+struct Burst {
+  double lastShownMs = -1;  // -1: the last context never reached the screen
+  double rssBeforeMb = 0;
+  double rssPeakMb = 0;
+  double rssAfterMb = 0;
+};
+
+// Publishes kBurst contexts from `first` at full speed; times the last one onto the screen and
+// reads the resident memory before, during and after (once the screen has settled).
+Burst runBurst(const sim::BrokerAddress& broker, const QString& queue, int first, Timeline& timeline) {
+  Burst burst;
+  burst.rssBeforeMb = burst.rssPeakMb = residentMb();
+  const auto samplePeak = [&] { burst.rssPeakMb = std::max(burst.rssPeakMb, residentMb()); };
+  std::thread publisher = publishInBackground(broker, queue, envelopes(first, kBurst), first, 0ms, timeline);
+  const int last = first + kBurst - 1;
+  const bool shown = pumpUntil([&] { return timeline.isShown(last); }, kShowLimit, samplePeak);
+  publisher.join();
+  pumpUntil([] { return false; }, kSettle, samplePeak);
+  burst.rssAfterMb = residentMb();
+  if (shown) burst.lastShownMs = msBetween(timeline.publishedAt(first), timeline.shownAt(last));
+  std::printf("burst of %d: last on screen after %.0f ms; RSS %.1f MB before, %.1f MB peak, %.1f MB after\n",
+              kBurst, burst.lastShownMs, burst.rssBeforeMb, burst.rssPeakMb, burst.rssAfterMb);
+  return burst;
 }
 
 void BM_PublishToRepaint(benchmark::State& state) {
@@ -232,7 +260,7 @@ void BM_PublishToRepaint(benchmark::State& state) {
     return;
   }
   Display display(*broker);
-  Timeline timeline(kPaced + kBurst);
+  Timeline timeline(kPaced + kBursts * kBurst);
   display.screen->onRepainted = [&] { timeline.markRepainted(); };
   if (!pumpUntil([&] { return display.ready(); }, 120s)) {
     state.SkipWithError("the display did not connect to the broker");
@@ -241,35 +269,24 @@ void BM_PublishToRepaint(benchmark::State& state) {
   const QString queue = sim::displayQueue(locate<ServiceTerminals>()->terminalId());
   for (auto _ : state) {
     std::thread paced = publishInBackground(*broker, queue, envelopes(0, kPaced), 0, kPace, timeline);
-    const bool pacedShown = pumpUntil([&] { return timeline.isShown(kPaced - 1); }, kPace * kPaced + kShowLimit);
+    pumpUntil([&] { return timeline.isShown(kPaced - 1); }, kPace * kPaced + kShowLimit);
     paced.join();
     pumpUntil([] { return false; }, kSettle);
-
-    const double before = residentMb();
-    double peak = before;
-    std::vector<QByteArray> burstMessages = envelopes(kPaced, kBurst);
-    std::thread burst = publishInBackground(*broker, queue, std::move(burstMessages), kPaced, 0ms, timeline);
-    const int lastIndex = kPaced + kBurst - 1;
-    const bool burstShown = pumpUntil([&] { return timeline.isShown(lastIndex); }, kShowLimit,
-                                      [&] { peak = std::max(peak, residentMb()); });
-    burst.join();
-    pumpUntil([] { return false; }, kSettle, [&] { peak = std::max(peak, residentMb()); });
-    const double after = residentMb();
-
     const std::vector<double> pacedMs = timeline.latencies(0, kPaced);
-    const double burstMs = burstShown ? msBetween(timeline.publishedAt(kPaced), timeline.shownAt(lastIndex)) : -1;
+    std::printf("paced: %zu of %d contexts shown, publish-to-repaint p50 %.1f ms, p99 %.1f ms\n", pacedMs.size(),
+                kPaced, percentile(pacedMs, 0.50), percentile(pacedMs, 0.99));
     state.counters["paced_shown"] = static_cast<double>(pacedMs.size());
     state.counters["p50_ms"] = percentile(pacedMs, 0.50);
     state.counters["p99_ms"] = percentile(pacedMs, 0.99);
-    state.counters["burst_ms"] = burstMs;
-    state.counters["rss_before_mb"] = before;
-    state.counters["rss_peak_mb"] = peak;
-    state.counters["rss_after_mb"] = after;
-    std::printf("paced: %zu of %d contexts shown (last shown: %s), publish-to-repaint p50 %.1f ms, p99 %.1f ms\n",
-                pacedMs.size(), kPaced, pacedShown ? "yes" : "no", percentile(pacedMs, 0.50),
-                percentile(pacedMs, 0.99));
-    std::printf("burst: %d contexts, last on screen after %.0f ms; RSS %.1f MB before, %.1f MB peak, %.1f MB after\n",
-                kBurst, burstMs, before, peak, after);
+
+    // A second burst tells memory that keeps growing from a high-water mark.
+    std::vector<Burst> bursts;
+    for (int i = 0; i < kBursts; ++i) bursts.push_back(runBurst(*broker, queue, kPaced + i * kBurst, timeline));
+    state.counters["burst_ms"] = bursts.front().lastShownMs;
+    state.counters["rss_before_mb"] = bursts.front().rssBeforeMb;
+    state.counters["rss_peak_mb"] = bursts.front().rssPeakMb;
+    state.counters["rss_after_mb"] = bursts.front().rssAfterMb;
+    state.counters["rss_after_second_mb"] = bursts.back().rssAfterMb;
   }
 }
 BENCHMARK(BM_PublishToRepaint)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
