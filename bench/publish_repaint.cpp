@@ -156,7 +156,8 @@ bool pumpUntil(const std::function<bool()>& done, milliseconds limit, const std:
   return done();
 }
 
-// Publishes contexts [from, to) from a thread of its own, `pace` apart (none: at full speed).
+// Publishes `messages` (the contexts from index `from` on) from a thread of its own, `pace`
+// apart (none: at full speed).
 std::thread publishInBackground(sim::BrokerAddress broker, QString queue, std::vector<QByteArray> messages,
                                 int from, milliseconds pace, Timeline& timeline) {
   return std::thread([broker = std::move(broker), queue = std::move(queue), messages = std::move(messages),
