@@ -22,8 +22,6 @@ class SimPosPlugin {
  private:
   void scheduleStep();
   void publishStep();
-  static QString queueOf(const QString& displayTerminalId);
-  QByteArray envelope(const nlohmann::ordered_json& context) const;
 
   std::vector<ScenarioStep> steps_;
   double speed_;

@@ -1,24 +1,19 @@
-#include "app/amqp/amqp_service.h"
-#include "app/api/terminals_rest_client.h"
-#include "app/configs/config_product.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
-#include "app/services/service_connection_health.h"
-#include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
-#include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "fake_backend.h"
+#include "home_env.h"
 #include "recorders.h"
-#include "support/events/tools_event_bus.h"
-#include "support/storage/tools_storage.h"
-#include "support/wrappers/wrapper_package_info.h"
+#include "support/platform/paths.h"
+#include "views/home/screen_home.h"
 #include "test_env.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +25,9 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeJson;
 using test::FakeResponse;
+
+constexpr QSize kScreen(1024, 768);
+constexpr std::chrono::seconds kBrokerAway{40};
 
 QString scriptPath() { return QDir(test::fixturePath("")).absoluteFilePath("../../scripts/broker"); }
 
@@ -104,23 +102,11 @@ class BrokerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(broker()) << "the test broker did not start";
     backend.applySettings();
+    // The home screen reads the installation's own build configuration and texts.
+    Paths::overrideDirectories(test::testDocumentsDir(), test::testAppDataDir(),
+                               test::fixturePath("../../assets"));
+    test::setUpHomeServices(kScreen);
     logs = test::recordLogs();
-    auto& registry = Registry::instance();
-    registry.registerInstance<Config>(std::make_shared<ConfigProduct>());
-    registry.registerLazySingleton<ToolsStorage>();
-    registry.registerLazySingleton<ToolsEventBus>();
-    registry.registerLazySingleton<WrapperPackageInfo>();
-    registry.registerLazySingleton<ServiceDevice>();
-    registry.registerLazySingleton<ServiceAuth>();
-    registry.registerLazySingleton<ServicePayloads>();
-    registry.registerLazySingleton<ServiceTerminals>();
-    registry.registerLazySingleton<ServiceConnectionHealth>();
-    registry.registerLazySingleton<ServiceReconnectManager>();
-    registry.registerLazySingleton<AmqpService>();
-    registry.registerLazySingleton<ServiceRabbit>();
-    registry.registerLazySingleton<TerminalsRestClient>();
-    registerOrderContextServices();
-    test::runTask(locate<ToolsStorage>()->init());
     locate<ServiceTerminals>()->init();
     locate<ServiceAuth>()->setAuthData(AuthData::fromJson(backend.issueToken()));
     locate<ServicePayloads>()->setData(RootPayload::fromJson(test::FakeBackend::sampleRootPayload()));
@@ -155,15 +141,17 @@ class BrokerTest : public ::testing::Test {
 
   static QString queue() { return ServiceRabbit::queueName(); }
   void declareQueue() { broker()->amqp("amqp-declare-queue", {"-d", "-q", queue()}); }
-  void publishContext(const QString& screen) {
-    const FakeJson envelope{
-        {"method", "create_task"},
-        {"data",
-         {{"terminal_id", locate<ServiceTerminals>()->terminalId().toStdString()},
-          {"component_key", "guest-screen-app"},
-          {"method", "gs_update_context"},
-          {"payload", {{"terminalId", "pos-terminal-7"}, {"currentIikoScreen", screen.toStdString()}}}}}};
+  void publish(const FakeJson& context) {
+    const FakeJson envelope{{"method", "create_task"},
+                            {"data",
+                             {{"terminal_id", locate<ServiceTerminals>()->terminalId().toStdString()},
+                              {"component_key", "guest-screen-app"},
+                              {"method", "gs_update_context"},
+                              {"payload", context}}}};
     broker()->amqp("amqp-publish", {"-r", queue(), "-b", QString::fromStdString(envelope.dump())});
+  }
+  void publishContext(const QString& screen) {
+    publish({{"terminalId", "pos-terminal-7"}, {"currentIikoScreen", screen.toStdString()}});
   }
   bool contextShows(const QString& screen) {
     return test::runUntil(
@@ -179,6 +167,15 @@ class BrokerTest : public ::testing::Test {
     connecting.result();
   }
   int countLines(const QString& part) const { return static_cast<int>(logs->linesContaining(part).size()); }
+  // The delays of the retries scheduled so far, in seconds, in the order they were logged.
+  QList<int> retryDelays() const {
+    static const QRegularExpression delay(QStringLiteral("delaySec\\[(\\d+)\\]"));
+    QList<int> delays;
+    for (const QString& line : logs->linesContaining("планируем повтор")) {
+      delays << delay.match(line).captured(1).toInt();
+    }
+    return delays;
+  }
   static void report(const char* what, const QElapsedTimer& timer) {
     std::cout << "[recovery] " << what << ": " << timer.elapsed() << " ms" << std::endl;
     ::testing::Test::RecordProperty(what, static_cast<int>(timer.elapsed()));
@@ -188,13 +185,34 @@ class BrokerTest : public ::testing::Test {
   std::shared_ptr<test::RecordingLogOutput> logs;
 };
 
-TEST_F(BrokerTest, PublishedContextReachesTheScreen) {
+// The whole road: the home screen's start-up check connects and subscribes, a context published
+// by the broker's own command-line tool is shown with its product and total.
+TEST_F(BrokerTest, PublishedContextAppearsOnTheHomeScreen) {
   declareQueue();
-  connect();
-  EXPECT_TRUE(locate<ServiceRabbit>()->isConnected());
-  publishContext("OrderEditScreen");
-  ASSERT_TRUE(contextShows("OrderEditScreen"));
-  EXPECT_EQ(countLines("Применяем app context createdAt[null] currentIikoScreen[OrderEditScreen]"), 1);
+  ScreenHome screen;
+  screen.resize(kScreen);
+  screen.show();
+  ASSERT_TRUE(test::runUntil([&] { return countLines("задача создана") > 0; }, 90s));
+  ASSERT_TRUE(locate<ServiceRabbit>()->isConnected());
+  const FakeJson line{{"primary",
+                       {{"name", "Стейк рибай"}, {"quantity", 2}, {"price", 1250}, {"cost", 2500}}}};
+  publish({{"terminalId", "pos-terminal-7"},
+           {"currentIikoScreen", "OrderEditScreen"},
+           {"orderOpened", true},
+           {"roundingRule", "Down"},
+           {"order", {{"id", "order-42"}, {"number", "42"}, {"orderItems", FakeJson::array({line})}}}});
+  QStringList texts;
+  const bool shown = test::runUntil(
+      [&] {
+        texts = test::visibleTexts(&screen);
+        // The shipped design writes in capitals; the total counts up to the amount due.
+        return texts.contains("СТЕЙК РИБАЙ") && texts.contains("2.500 ₽");
+      },
+      30s);
+  EXPECT_TRUE(shown) << texts.join(" | ").toStdString();
+  EXPECT_EQ(countLines("Применяем app context createdAt[null] currentIikoScreen[OrderEditScreen] "
+                       "orderOpened[true] orderId[order-42] orderNumber[42]"),
+            1);
 }
 
 TEST_F(BrokerTest, ClosedConnectionsMakeOneFullReconnectAndTheNextContextArrives) {
@@ -213,6 +231,34 @@ TEST_F(BrokerTest, ClosedConnectionsMakeOneFullReconnectAndTheNextContextArrives
   report("close_all_connections -> next context shown", recovery);
   test::runUntil([] { return false; }, 3s);
   EXPECT_EQ(countLines("старт полного реконнекта"), 1);
+}
+
+// The broker is away for 40 s: the failed runs back off (2, 4, 8, 16 s ...) and the first run
+// after the broker is back restores the link without help.
+TEST_F(BrokerTest, StoppedBrokerIsRetriedWithGrowingDelaysAndTheDisplayRecovers) {
+  declareQueue();
+  connect();
+  test::runTask(locate<ServiceTerminals>()->sendSubscribe({.isShowDefaultErrors = false}));
+  ASSERT_TRUE(broker()->ctl({"stop_app"}));
+  test::runUntil([] { return false; }, kBrokerAway);
+  ASSERT_TRUE(broker()->ctl({"start_app"}));
+  QElapsedTimer recovery;
+  recovery.start();
+  const QList<int> delaysWhileAway = retryDelays();
+  ASSERT_GE(delaysWhileAway.size(), 3) << logs->lines().join('\n').toStdString();
+  for (int i = 0; i < delaysWhileAway.size(); ++i) {
+    EXPECT_EQ(delaysWhileAway[i], 2 << i) << "retry " << i + 1;
+  }
+  ASSERT_TRUE(test::runUntil([&] { return countLines("полный реконнект успешен") == 1; }, 120s));
+  report("broker back -> listening again", recovery);
+  const QList<int> delays = retryDelays();
+  std::cout << "[recovery] retry delays (s):";
+  for (int delay : delays) std::cout << ' ' << delay;
+  std::cout << std::endl;
+  EXPECT_EQ(countLines("старт полного реконнекта"), delays.size() + 1);
+  publishContext("OrderPayScreen");
+  ASSERT_TRUE(contextShows("OrderPayScreen"));
+  report("broker back -> next context shown", recovery);
 }
 
 TEST_F(BrokerTest, MissingQueueIsRetriedUntilItExists) {
