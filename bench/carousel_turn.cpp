@@ -44,10 +44,12 @@ Json manyImagesContext() {
   return Json::parse(content.str());
 }
 
+// The bar has no meta-object of its own: found by its C++ type.
 WidgetPager& promoPager(const ScreenHome& screen) {
-  auto* bar = screen.findChild<WidgetPromoBar*>();
-  if (!bar) throw std::runtime_error("the context shows no promotions bar");
-  return *bar->carousel()->pager();
+  for (QWidget* child : screen.findChildren<QWidget*>()) {
+    if (auto* bar = dynamic_cast<WidgetPromoBar*>(child)) return *bar->carousel()->pager();
+  }
+  throw std::runtime_error("the context shows no promotions bar");
 }
 
 void BM_CarouselTurnFrame(benchmark::State& state) {
