@@ -1,20 +1,13 @@
 // Time from a new 50-line order context to the end of the home screen's repaint at 1920x1080
 // offscreen, beside the repaint of an empty window of the same size. Each run reports the
 // median and the 99th percentile of 200 updates.
-#include "app/di/setup_di.h"
 #include "app/services/service_app_context.h"
-#include "app/services/service_display_scale.h"
-#include "core/services/service_drovik_build_config.h"
-#include "core/translate/translate.h"
-#include "support/logger/logger.h"
-#include "support/platform/paths.h"
+#include "home_stage.h"
 #include "support/registry/registry.h"
-#include "support/storage/tools_storage.h"
+#include "virtual_time.h"
 #include "views/home/screen_home.h"
 
 #include <QApplication>
-#include <QCoro/QCoroTask>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -38,19 +31,6 @@ QApplication& application() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(argc, argv);
   return app;
-}
-
-void setUpServices() {
-  static QTemporaryDir scratch;
-  Paths::overrideDirectories(scratch.path(), scratch.path(), QStringLiteral(GS_FIXTURES_DIR "/../../assets"));
-  QCoro::waitFor(setupDI());
-  auto& registry = Registry::instance();
-  registry.unregister<Logger>();
-  registry.registerInstance<Logger>(std::make_shared<Logger>(std::vector<std::shared_ptr<LogOutput>>{}));
-  QCoro::waitFor(locate<ToolsStorage>()->init());
-  locate<Translate>()->init();
-  locate<ServiceDrovikBuildConfig>()->initFromFile();
-  locate<ServiceDisplayScale>()->init(QSizeF(kScreen), 1.0);
 }
 
 // Two different 50-line contexts, so that every update brings new lines.
@@ -90,15 +70,21 @@ std::vector<double> measure(QWidget& window, Update update) {
 
 void BM_HomeNewContextRepaint(benchmark::State& state) {
   application();
-  setUpServices();
+  render::StageOptions options;
+  options.size = kScreen;
+  options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
+  // Virtual time holds the counters still: only the update and its repaint are measured.
+  render::HomeStage stage(options);
   const std::vector<AppContext> updates = contexts();
-  ScreenHome screen;
-  screen.resize(kScreen);
-  screen.show();
-  QCoreApplication::processEvents();
+  ScreenHome& screen = stage.show(updates[1]);
+  stage.settle();
   std::vector<double> samples;
   for (auto _ : state) {
-    samples = measure(screen, [&](int i) { locate<ServiceAppContext>()->setContext(updates[i % 2]); });
+    samples = measure(screen, [&](int i) {
+      locate<ServiceAppContext>()->setContext(updates[i % 2]);
+      // The end-of-frame work: price cells measured, the list aligned to the common column.
+      stage.time().advance(milliseconds(0));
+    });
   }
   report(state, samples);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fixture_image_server.h"
+#include "home_stage.h"
 #include "render_options.h"
 
 #include <QImage>
@@ -7,24 +9,20 @@
 
 #include <memory>
 
-namespace gs {
-class ScreenHome;
-}
-
 namespace gs::render {
 
-// The home screen set up as the program would show it for one context, on virtual time.
+// The home screen for one context, settled: images loaded, animations at their end.
 class HomeRenderer {
  public:
   explicit HomeRenderer(const RenderOptions& options);
-  ~HomeRenderer();
 
   QImage image() const;
   // Texts of the visible labels, top to bottom, and left to right within a line.
   QStringList visibleTexts() const;
 
  private:
-  std::unique_ptr<ScreenHome> screen_;
+  std::unique_ptr<FixtureImageServer> images_;
+  HomeStage stage_;
 };
 
 }  // namespace gs::render

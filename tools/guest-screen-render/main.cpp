@@ -1,10 +1,7 @@
 #include "home_renderer.h"
 #include "render_options.h"
-#include "support/platform/paths.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -33,15 +30,13 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("guest-screen-render"));
-  // The user's stored state stays untouched: documents and app data live in a scratch folder.
-  QTemporaryDir scratch;
-  QDir().mkpath(scratch.filePath("documents"));
-  QDir().mkpath(scratch.filePath("appdata"));
-  gs::Paths::overrideDirectories(scratch.filePath("documents"), scratch.filePath("appdata"), QString());
   try {
     return render(gs::render::parseRenderOptions(QCoreApplication::arguments()));
   } catch (const gs::render::InvalidInput& error) {
     std::fprintf(stderr, "guest-screen-render: %s\n", error.what());
     return kInvalidInput;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "guest-screen-render: %s\n", error.what());
+    return kRenderFailed;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace gs::render {
@@ -24,8 +25,7 @@ Json readJsonFile(const QString& path, const QString& what) {
 }
 
 template <class Record>
-Record decodeFile(const QString& path, const QString& what) {
-  const Json json = readJsonFile(path, what);
+Record decode(const Json& json, const QString& path, const QString& what) {
   try {
     return Record::fromJson(json);
   } catch (const std::exception& error) {
@@ -64,9 +64,10 @@ RenderOptions parseRenderOptions(const QStringList& arguments) {
   const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"), QStringLiteral("1920x1080"));
   const QCommandLineOption preset(QStringLiteral("preset"), QStringLiteral("basic, classic or modern."), QStringLiteral("NAME"));
   const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("NAME"));
+  const QCommandLineOption images(QStringLiteral("images"), QStringLiteral("Folder that serves the context's image URLs by their path."), QStringLiteral("DIR"));
   const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("FILE"));
   const QCommandLineOption texts(QStringLiteral("texts"), QStringLiteral("Print the visible texts in reading order."));
-  parser.addOptions({context, buildConfig, size, preset, theme, out, texts});
+  parser.addOptions({context, buildConfig, size, preset, theme, images, out, texts});
   if (!parser.parse(arguments)) throw InvalidInput(parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
     throw InvalidInput(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
@@ -76,13 +77,21 @@ RenderOptions parseRenderOptions(const QStringList& arguments) {
     throw InvalidInput(QStringLiteral("give --out FILE.png, --texts or both"));
   }
   RenderOptions options;
-  options.context = decodeFile<AppContext>(parser.value(context), QStringLiteral("context"));
+  const QString contextPath = parser.value(context);
+  options.context = readJsonFile(contextPath, QStringLiteral("context"));
+  decode<AppContext>(options.context, contextPath, QStringLiteral("context"));
   if (parser.isSet(buildConfig)) {
-    options.buildConfig = decodeFile<BuildConfig>(parser.value(buildConfig), QStringLiteral("build configuration"));
+    const QString path = parser.value(buildConfig);
+    const QString what = QStringLiteral("build configuration");
+    options.stage.buildConfig = decode<BuildConfig>(readJsonFile(path, what), path, what);
   }
-  options.size = parseSize(parser.value(size));
-  options.preset = parsePreset(parser.value(preset));
-  options.theme = parseTheme(parser.value(theme));
+  options.stage.size = parseSize(parser.value(size));
+  options.stage.preset = parsePreset(parser.value(preset));
+  options.stage.theme = parseTheme(parser.value(theme));
+  options.imagesDir = parser.value(images);
+  if (!options.imagesDir.isEmpty() && !QFileInfo(options.imagesDir).isDir()) {
+    throw InvalidInput(QStringLiteral("--images must name a folder, got ") + options.imagesDir);
+  }
   options.out = parser.value(out);
   options.texts = parser.isSet(texts);
   return options;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/models/app_context.h"
-#include "core/models/build_config.h"
-#include "core/models/design_config.h"
+#include "home_stage.h"
+#include "support/json/json_serializable_model.h"
 
 #include <QSize>
 #include <QString>
@@ -15,11 +14,9 @@ namespace gs::render {
 
 // What the command line asks for, with its input files already read and decoded.
 struct RenderOptions {
-  AppContext context;
-  std::optional<BuildConfig> buildConfig;
-  QSize size{1920, 1080};
-  std::optional<QString> preset;
-  std::optional<ColorTheme> theme;
+  Json context;  // checked to decode as an order context
+  StageOptions stage;
+  QString imagesDir;  // empty: images from where their URLs point
   QString out;
   bool texts = false;
 };

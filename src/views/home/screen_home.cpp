@@ -18,6 +18,7 @@
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
 #include "views/service/widget_alert.h"
+#include "views/widgets/designed/widget_app_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -170,18 +171,19 @@ void ScreenHome::showIdle() {
 
 void ScreenHome::showWorking() {
   delete idle_.data();
-  if (!working_) buildWorking();
-  fillBackground(working_, styleColor("plain_1", "basic_3", "general"));
+  // The scaffold takes its colour when it is made; a design change makes a new one.
+  const QColor background = styleColor("plain_1", "basic_3", "general");
+  if (working_ && working_->background() != background) dropWorking();
+  if (!working_) buildWorking(background);
   updateColumns();
   order_->configure(serviceButtonsVisible_);
   updatePayment(paymentState());
   logScreenParams();
 }
 
-void ScreenHome::buildWorking() {
-  working_ = new QWidget(this);
-  working_->setObjectName(QStringLiteral("HomeScreen_ScaffoldKey"));
-  auto* row = new QHBoxLayout(working_);
+void ScreenHome::buildWorking(const QColor& background) {
+  auto* body = new QWidget;
+  auto* row = new QHBoxLayout(body);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   leftColumn_ = new QWidget;
@@ -192,7 +194,7 @@ void ScreenHome::buildWorking() {
   guestPanel_ = slots_->guestPanel(leftColumn_);
   promoBar_ = slots_->promoBar(leftColumn_);
   left->addWidget(guestPanel_);
-  left->addWidget(promoBar_, 1, Qt::AlignBottom);
+  left->addWidget(promoBar_, 1);
   left->addStretch(0);
   order_ = new WidgetOrder;
   rightColumn_ = order_.data();
@@ -201,6 +203,8 @@ void ScreenHome::buildWorking() {
     column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(column);
   }
+  working_ = new WidgetAppScaffold(QStringLiteral("HomeScreen_ScaffoldKey"), body, background,
+                                   styleColor("plain_1", "plain_1", "general"), true, this);
   working_->setGeometry(rect());
   working_->show();
 }
@@ -212,7 +216,7 @@ void ScreenHome::dropWorking() {
 
 void ScreenHome::updateColumns() {
   const bool wide = locate<ServiceDisplayScale>()->isWideScreen();
-  auto* row = static_cast<QHBoxLayout*>(working_->layout());
+  auto* row = static_cast<QHBoxLayout*>(working_->body()->layout());
   row->setStretch(0, wide ? 540 : 384);
   row->setStretch(1, wide ? 484 : 384);
   fillBackground(leftColumn_, styleColor("basic_1"));
@@ -277,7 +281,7 @@ void ScreenHome::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ScreenHome::resizeEvent(QResizeEvent*) {
-  for (QWidget* child : {static_cast<QWidget*>(idle_.data()), working_.data(),
+  for (QWidget* child : {static_cast<QWidget*>(idle_.data()), static_cast<QWidget*>(working_.data()),
                          static_cast<QWidget*>(payment_.data())}) {
     if (child) child->setGeometry(rect());
   }

@@ -7,6 +7,7 @@
 #include "views/home/home_slots.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/widget_order.h"
+#include "views/widgets/designed/widget_app_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -54,7 +55,7 @@ class ScreenHome : public QWidget {
   QCoro::Task<> showRetryAlert(QString message);
   void showIdle();
   void showWorking();
-  void buildWorking();
+  void buildWorking(const QColor& background);
   void dropWorking();
   void updateColumns();
   void updatePayment(bool paying);
@@ -70,7 +71,7 @@ class ScreenHome : public QWidget {
   ScopedSubscription contextSubscription_;
 
   QPointer<HomeSlot> idle_;
-  QPointer<QWidget> working_;
+  QPointer<WidgetAppScaffold> working_;
   QPointer<QWidget> leftColumn_;
   QPointer<QWidget> rightColumn_;
   QPointer<HomeSlot> guestPanel_;

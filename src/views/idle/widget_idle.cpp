@@ -6,6 +6,7 @@
 #include "support/registry/registry.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
 #include "views/widgets/image_cache/failed_images.h"
+#include "views/widgets/image_cache/warm_image_file.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 #include "views/widgets/designed/kit_style.h"
 
@@ -27,7 +28,7 @@ WidgetIdle::WidgetIdle(QWidget* parent)
                                       false, this)) {
   carousel_->setIndicatorBottomPadding(h(kIndicatorPadding));
   for (const QString& url : images()) {
-    [[maybe_unused]] auto warmUp = precacheImage(url, defaultImageSource());
+    warmImageFile(url, defaultImageSource());
   }
   rebuild();
 }

@@ -8,6 +8,7 @@
 #include "views/order/style_keys.h"
 #include "views/order/styled_label.h"
 #include "views/order/tinted_svg.h"
+#include "views/widgets/designed/widget_app_progress_indicator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -164,9 +165,13 @@ QWidget* DialogPayment::stateIcon(bool paid) {
     icon->setPixmap(tintedSvg(kDoneIcon, qRound(f(50)), styleColor("success")));
     return icon;
   }
+  // The indicator turns within a box 50 high, centred in it.
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("paymentProgress"));
-  box->setFixedSize(qRound(f(50)), qRound(f(50)));
+  box->setFixedHeight(qRound(f(50)));
+  auto* centre = new QHBoxLayout(box);
+  centre->setContentsMargins(0, 0, 0, 0);
+  centre->addWidget(new WidgetAppProgressIndicator, 0, Qt::AlignCenter);
   return box;
 }
 

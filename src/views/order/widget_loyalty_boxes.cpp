@@ -6,10 +6,10 @@
 #include "views/order/style_keys.h"
 #include "views/order/widget_animated_counter.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace gs {
 
@@ -28,24 +28,50 @@ QColor bonusTextColor() {
 
 }  // namespace
 
-LoyaltyBox::LoyaltyBox(QWidget* figure, QWidget* parent)
-    : QWidget(parent), title_(new StyledLabel(this)) {
+LoyaltyBox::LoyaltyBox(QLabel* figure, QWidget* parent)
+    : QWidget(parent), title_(new StyledLabel(this)), figure_(figure) {
   setFixedHeight(qRound(h(90)));
   title_->setObjectName(QStringLiteral("loyaltyBoxTitle"));
   title_->setWordWrap(true);
-  auto* column = new QVBoxLayout(this);
-  const int padding = qRound(w(10));
-  column->setContentsMargins(padding, qRound(h(8)), padding, qRound(h(8)));
-  column->addWidget(title_, 0, Qt::AlignTop | Qt::AlignLeft);
-  column->addStretch(1);
-  figure->setParent(this);
-  column->addWidget(figure, 0, Qt::AlignBottom | Qt::AlignRight);
+  title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  figure_->setParent(this);
+  figure_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
 }
 
+// The title and the figure keep their own corners: a large figure's line box may reach
+// under the title's, but neither is squeezed out of the box.
+void LoyaltyBox::resizeEvent(QResizeEvent*) { placeContent(); }
+
+void LoyaltyBox::placeContent() {
+  const int side = qRound(w(10));
+  const int vertical = qRound(h(8));
+  const int titleWidth = std::max(0, width() - 2 * side);
+  title_->setGeometry(side, vertical, titleWidth, title_->heightForWidth(titleWidth));
+  fitFigureUnderTitle(height() - 2 * vertical - title_->height());
+  // As wide as the box, so a figure that grows while it counts stays at the right.
+  const int figureHeight = figure_->sizeHint().height();
+  figure_->setGeometry(side, height() - vertical - figureHeight, titleWidth, figureHeight);
+  title_->raise();
+}
+
+// A title on two lines leaves less room than the design's figure takes: the figure is made
+// smaller rather than drawn over the title. Digits reach from the descent up to the capital
+// height; the empty top of the line box may lie under the title.
+void LoyaltyBox::fitFigureUnderTitle(int room) {
+  const QFontMetrics metrics(figure_->font());
+  const int needed = metrics.capHeight() + metrics.descent();
+  if (needed <= room || room <= 0) return;
+  QFont font = figure_->font();
+  font.setPixelSize(std::max(1, font.pixelSize() * room / needed));
+  figure_->setFont(font);
+}
+
+// The figure takes its style before this, so that it is placed at its new height.
 void LoyaltyBox::setLook(const QString& title, const QColor& background, const QColor& text) {
   title_->setText(title);
   title_->applyStyle(styleText("small_2"), text);
   background_ = background;
+  placeContent();
   update();
 }
 
@@ -88,11 +114,11 @@ void WidgetLoyaltyBoxes::updatePromotions(const Loyalty& loyalty) {
   const bool above = loyalty.promotionsApplied() > 0;
   const QColor text = above ? styleColor("basic_3", "basic_3", "basic_1")
                             : styleColor("basic_1", "basic_1", "basic_3");
+  promotionsFigure_->setText(QString::number(loyalty.promotionsApplied()));
+  promotionsFigure_->applyStyle(figureStyle(), text);
   promotionsBox_->setLook(toUpperCaseIfDefault(AppTranslates::orderPromotions),
                           above ? styleColor("general", "general", "plain_1") : zeroBackground(),
                           text);
-  promotionsFigure_->setText(QString::number(loyalty.promotionsApplied()));
-  promotionsFigure_->applyStyle(figureStyle(), text);
 }
 
 void WidgetLoyaltyBoxes::updateBonus(const Order& order) {
@@ -101,9 +127,6 @@ void WidgetLoyaltyBoxes::updateBonus(const Order& order) {
   const QColor text = above ? bonusTextColor() : styleColor("plain_1");
   const AppTranslates title =
       order.client() ? AppTranslates::orderFutureBonuses : AppTranslates::orderFutureBonusesAnonym;
-  bonusBox_->setLook(toUpperCaseIfDefault(title),
-                     above ? styleColor("secondary", "general", "secondary") : zeroBackground(),
-                     text);
   WidgetAnimatedCounter::Spec spec;
   spec.style = figureStyle();
   spec.color = text;
@@ -112,6 +135,9 @@ void WidgetLoyaltyBoxes::updateBonus(const Order& order) {
   spec.duration = 2s;
   spec.separator = QStringLiteral(" ");
   bonusCounter_->setSpec(spec);
+  bonusBox_->setLook(toUpperCaseIfDefault(title),
+                     above ? styleColor("secondary", "general", "secondary") : zeroBackground(),
+                     text);
 }
 
 }  // namespace gs

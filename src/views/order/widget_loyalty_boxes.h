@@ -2,6 +2,7 @@
 
 #include "app/models/order.h"
 
+#include <QLabel>
 #include <QWidget>
 
 namespace gs {
@@ -12,7 +13,7 @@ class WidgetAnimatedCounter;
 // A rounded box with a title at the top left and a figure at the bottom right.
 class LoyaltyBox : public QWidget {
  public:
-  LoyaltyBox(QWidget* figure, QWidget* parent = nullptr);
+  LoyaltyBox(QLabel* figure, QWidget* parent = nullptr);
 
   void setLook(const QString& title, const QColor& background, const QColor& text);
   StyledLabel* title() const { return title_; }
@@ -20,9 +21,14 @@ class LoyaltyBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void placeContent();
+  void fitFigureUnderTitle(int room);
+
   StyledLabel* title_;
+  QLabel* figure_;
   QColor background_;
 };
 

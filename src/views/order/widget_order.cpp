@@ -7,10 +7,10 @@
 #include "support/registry/registry.h"
 #include "views/order/style_keys.h"
 #include "views/order/styled_label.h"
-#include "views/order/tinted_svg.h"
 #include "views/order/widget_loyalty_boxes.h"
 #include "views/order/widget_order_line_list.h"
 #include "views/order/widget_order_summary.h"
+#include "views/widgets/designed/widget_app_icon.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -20,6 +20,16 @@
 #include <QVBoxLayout>
 
 namespace gs {
+
+namespace {
+
+// The settings icon runs its action as a tap task; the action itself is plain.
+QCoro::Task<> runAction(std::function<void()> action) {
+  if (action) action();
+  co_return;
+}
+
+}  // namespace
 
 WidgetOrder::WidgetOrder(QWidget* parent)
     : QWidget(parent),
@@ -65,37 +75,39 @@ QWidget* WidgetOrder::buildTitleBar() {
   title_ = new StyledLabel;
   title_->setObjectName(QStringLiteral("orderTitle"));
   title_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  const int iconSize = qRound(w(32));
-  const QPixmap bug =
-      QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize, iconSize);
-  const QPixmap settings = tintedSvg(QStringLiteral("assets/icons/settings.32.svg"), iconSize,
-                                     styleColor("basic_1"));
-  developerButton_ =
-      serviceButton(QStringLiteral("orderDeveloperButton"), bug, &ServiceActions::developer);
-  settingsButton_ =
-      serviceButton(QStringLiteral("orderSettingsButton"), settings, &ServiceActions::settings);
-  auto* row = new QHBoxLayout(titleBar_);
+  developerButton_ = developerButton();
+  titleRow_ = new QHBoxLayout(titleBar_);
   const int side = qRound(w(20));
-  row->setContentsMargins(side, 0, side, 0);
-  row->setSpacing(qRound(w(12)));
-  row->addWidget(title_, 1, Qt::AlignVCenter);
-  row->addWidget(developerButton_, 0, Qt::AlignVCenter);
-  row->addWidget(settingsButton_, 0, Qt::AlignVCenter);
+  titleRow_->setContentsMargins(side, 0, side, 0);
+  titleRow_->setSpacing(qRound(w(12)));
+  titleRow_->addWidget(title_, 1, Qt::AlignVCenter);
+  titleRow_->addWidget(developerButton_, 0, Qt::AlignVCenter);
+  placeSettingsIcon();
   return titleBar_;
 }
 
-QAbstractButton* WidgetOrder::serviceButton(const QString& objectName, const QPixmap& icon,
-                                            std::function<void()> ServiceActions::*action) {
-  auto* button = new QToolButton;
-  button->setObjectName(objectName);
-  button->setAutoRaise(true);
-  button->setIcon(icon);
+QAbstractButton* WidgetOrder::developerButton() {
   const int size = qRound(w(32));
+  auto* button = new QToolButton;
+  button->setObjectName(QStringLiteral("orderDeveloperButton"));
+  button->setAutoRaise(true);
+  button->setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
   button->setIconSize(QSize(size, size));
-  connect(button, &QToolButton::clicked, this, [this, action] {
-    if (const auto& run = actions_.*action) run();
+  connect(button, &QToolButton::clicked, this, [this] {
+    if (actions_.developer) actions_.developer();
   });
   return button;
+}
+
+void WidgetOrder::placeSettingsIcon() {
+  const QColor color = styleColor("basic_1");
+  if (settingsButton_ && settingsButton_->color() == color) return;
+  delete settingsButton_;
+  const QPointer<WidgetOrder> self(this);
+  settingsButton_ = new WidgetAppIcon(QStringLiteral("assets/icons/settings.32.svg"), w(32), color,
+                                      [self] { return runAction(self ? self->actions_.settings : nullptr); });
+  settingsButton_->setObjectName(QStringLiteral("orderSettingsButton"));
+  titleRow_->addWidget(settingsButton_, 0, Qt::AlignVCenter);
 }
 
 void WidgetOrder::configure(bool showServiceButtons) {
@@ -122,6 +134,7 @@ void WidgetOrder::updateTitleBar(const Order& order) {
   if (order.number()) title += ' ' + *order.number();
   title_->setText(title);
   title_->applyStyle(styleText("name"), styleColor("basic_3"));
+  placeSettingsIcon();
   developerButton_->setVisible(showServiceButtons_);
   settingsButton_->setVisible(showServiceButtons_);
 }

@@ -8,10 +8,12 @@
 #include <functional>
 
 class QAbstractButton;
+class QHBoxLayout;
 
 namespace gs {
 
 class StyledLabel;
+class WidgetAppIcon;
 class WidgetLoyaltyBoxes;
 class WidgetOrderLineList;
 class WidgetOrderSummary;
@@ -43,8 +45,9 @@ class WidgetOrder : public QWidget {
 
  private:
   QWidget* buildTitleBar();
-  QAbstractButton* serviceButton(const QString& objectName, const QPixmap& icon,
-                                 std::function<void()> ServiceActions::*action);
+  QAbstractButton* developerButton();
+  // The settings icon in the style's colour, made again when the design changed it.
+  void placeSettingsIcon();
   void rebuild();
   void updateTitleBar(const Order& order);
 
@@ -53,8 +56,9 @@ class WidgetOrder : public QWidget {
   bool showServiceButtons_ = false;
   QWidget* titleBar_ = nullptr;
   StyledLabel* title_ = nullptr;
+  QHBoxLayout* titleRow_ = nullptr;
   QAbstractButton* developerButton_ = nullptr;
-  QAbstractButton* settingsButton_ = nullptr;
+  WidgetAppIcon* settingsButton_ = nullptr;
   WidgetOrderLineList* list_;
   WidgetLoyaltyBoxes* boxes_;
   WidgetOrderSummary* summary_;

@@ -42,6 +42,8 @@ StyledLabel* label(const QString& text, const TextStyle& style, const QColor& co
 StyledLabel* nameLabel(const QString& text, const char* objectName) {
   auto* name = label(text, nameStyle(), nameColor(), objectName);
   name->setWordWrap(true);
+  // A wrapped label may be laid out taller than its text; the text stays on the row's top.
+  name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   return name;
 }

@@ -9,6 +9,7 @@
 #include "views/recommendation/name_size_group.h"
 #include "views/recommendation/widget_recommendation.h"
 #include "views/widgets/carousel/widget_carousel.h"
+#include "views/widgets/image_cache/warm_image_file.h"
 #include "views/widgets/rounded_clip.h"
 
 
@@ -136,12 +137,11 @@ void WidgetPromoBar::setInputs(QList<Promotion> promotions,
 void WidgetPromoBar::precache() const {
   for (const Promotion& promotion : promotions_) {
     if (promotion.imageUrl().isEmpty()) continue;
-    [[maybe_unused]] auto task = precacheImage(promotion.imageUrl(), defaultImageSource());
+    warmImageFile(promotion.imageUrl(), defaultImageSource());
   }
   for (const Recommendation& recommendation : recommendations_) {
     if (recommendation.imageUrl().isEmpty()) continue;
-    [[maybe_unused]] auto task =
-        precacheImage(recommendation.imageUrl(), locate<ServiceDishImages>());
+    warmImageFile(recommendation.imageUrl(), locate<ServiceDishImages>());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "guest_test_support.h"
 
 #include "views/widgets/guest/barcode_svg.h"
+#include "views/widgets/guest/widget_anonym.h"
 #include "views/widgets/guest/widget_barcode.h"
 
 #include <QImage>
@@ -92,6 +93,45 @@ class BarcodeWidget : public GuestViewTest {
     return image;
   }
 };
+
+// Reads the modules back from the pixels of a drawn code: the centre of each module of a square
+// `modules` wide, whatever fraction of a pixel one module takes.
+Matrix sampledModules(const QImage& code, int modules) {
+  const double pitch = static_cast<double>(code.width()) / modules;
+  Matrix matrix(modules, std::vector<bool>(modules));
+  for (int row = 0; row < modules; ++row) {
+    for (int column = 0; column < modules; ++column) {
+      const QColor pixel = code.pixelColor(static_cast<int>((column + 0.5) * pitch),
+                                           static_cast<int>((row + 0.5) * pitch));
+      matrix[row][column] = pixel.alpha() > 127 && pixel.lightness() < 128;
+    }
+  }
+  return matrix;
+}
+
+// The code the anonymous card shows is the data's own QR symbol, module for module, so any
+// reader gets the data back. Short and long data (with alignment patterns) and non-Latin text.
+TEST_F(BarcodeWidget, AnonymousCardQrRoundTrip) {
+  const char* samples[] = {
+      "https://loyalty.example.com/join?r=42",
+      "Привет, гость! Ваш код: 7700-1234",
+      "https://loyalty.example.com/join?restaurant=42&terminal=7c1f3a52-90d4-4b8e-a3f1-5d2b9e6c0a17"
+      "&campaign=winter-2026&source=guest-screen&lang=ru",
+  };
+  for (const char* data : samples) {
+    setContext(orderWithLoyalty({{"anonymousGreetingText", "Здравствуйте!"},
+                                 {"anonymousLoyaltyText", "Копите баллы"},
+                                 {"anonymousQrData", data}}));
+    WidgetAnonym card;
+    show(card, {900, 260});
+    auto* code = card.findChild<WidgetBarcode*>();
+    ASSERT_NE(code, nullptr) << data;
+    const Matrix expected = encodedModules(BARCODE_QRCODE, data);
+    ASSERT_EQ(expected.size(), expected[0].size());
+    ASSERT_GE(code->width(), static_cast<int>(expected.size()) * 3) << "modules too small to read";
+    EXPECT_EQ(sampledModules(drawn(*code), static_cast<int>(expected.size())), expected) << data;
+  }
+}
 
 TEST_F(BarcodeWidget, DataTooLongForAnyQrGivesAnEmptyBoxAndALogLine) {
   WidgetBarcode code(QString(8000, QLatin1Char('x')), "qr", 120);

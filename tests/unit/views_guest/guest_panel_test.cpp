@@ -5,6 +5,8 @@
 #include "views/widgets/guest/widget_client.h"
 #include "views/widgets/guest/widget_profile_image.h"
 
+#include <QLabel>
+
 namespace gs::test {
 namespace {
 
@@ -24,6 +26,33 @@ TEST_F(GuestPanel, AnonymousCardNeedsAText) {
     WidgetAnonym card;
     EXPECT_EQ(card.isShown(), c.shown) << c.greeting << "|" << c.invitation;
     EXPECT_EQ(card.findChild<WidgetBarcode*>() != nullptr, c.shown);
+  }
+}
+
+TEST_F(GuestPanel, LongInvitationShrinksIntoTheCard) {
+  const QString shortText = QStringLiteral("Скидка 5%");
+  const QString longText = QStringLiteral(
+      "Копите до 10% баллами с каждого заказа, получите 500 баллов за регистрацию и подарок "
+      "в день рождения");
+  int designSize = 0;
+  for (const QString& text : {shortText, longText}) {
+    setContext(orderWithLoyalty({{"anonymousGreetingText", "Здравствуйте!"},
+                                 {"anonymousLoyaltyText", text.toStdString()},
+                                 {"anonymousQrData", "https://example.invalid/join"}}));
+    WidgetAnonym card;
+    show(card, {700, 260});
+    const auto* invitation = card.findChild<QLabel*>("anonymInvitation");
+    ASSERT_NE(invitation, nullptr);
+    const QWidget* box = invitation->parentWidget();
+    const int textHeight = invitation->heightForWidth(invitation->width());
+    const QRect drawn(invitation->pos(), QSize(invitation->width(), textHeight));
+    EXPECT_TRUE(box->rect().contains(drawn)) << text.toStdString();
+    if (designSize == 0) {
+      designSize = invitation->font().pixelSize();
+    } else {
+      EXPECT_LT(invitation->font().pixelSize(), designSize);
+      EXPECT_GE(invitation->font().pixelSize(), designSize / 2);
+    }
   }
 }
 

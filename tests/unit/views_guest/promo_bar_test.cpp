@@ -1,3 +1,4 @@
+#include "fake_image_source.h"
 #include "guest_test_support.h"
 
 #include "views/promo/widget_promo.h"
@@ -78,6 +79,25 @@ TEST_F(PromoBar, PagesTurnEverySixSecondsAndASwipeRestartsTheWait) {
   EXPECT_EQ(shownPromotion(bar), "promo 2");
   time->advance(std::chrono::milliseconds(1500));
   EXPECT_EQ(shownPromotion(bar), "promo 0") << "endless: after the last comes the first";
+}
+
+// Every banner's file is fetched when the bar is made, but only the pages built (the shown one
+// and its neighbours) decode theirs: a bar of many large banners does not hold them all decoded
+// in memory.
+TEST_F(PromoBar, BannersAreFetchedAheadButDecodedOnlyForBuiltPages) {
+  auto source = std::make_shared<FakeImageSource>();
+  setDefaultImageSource(source);
+  QList<Promotion> banners;
+  for (int i = 0; i < 6; ++i) {
+    const std::string url = "https://img.invalid/banner-" + std::to_string(i) + ".png";
+    banners.append(Promotion::fromJson(promotion("promo " + std::to_string(i), url)));
+  }
+  WidgetPromoBar bar(banners, {});
+  show(bar, {400, 400});
+  EXPECT_GE(source->requests, 6) << "every file fetched ahead";
+  const auto memory = locate<BaseCacheManager>();
+  EXPECT_TRUE(memory->memoryImage(banners[0].imageUrl())) << "the shown page";
+  EXPECT_FALSE(memory->memoryImage(banners[3].imageUrl())) << "three pages away";
 }
 
 TEST_F(PromoBar, OnePromotionIsOnePageThatCannotBeSwipedAndHasNoIndicator) {

@@ -5,7 +5,9 @@
 #include "support/registry/registry.h"
 #include "views/home/screen_home.h"
 #include "views/order/dialog_payment.h"
+#include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
+#include "views/widgets/designed/widget_app_scaffold.h"
 
 #include <QMouseEvent>
 
@@ -67,10 +69,30 @@ TEST_F(HomeScreen, DecisionTable) {
     EXPECT_EQ(screen->payment() != nullptr, c.payment) << c.name;
     if (!c.idle) {
       EXPECT_EQ(screen->promoBar()->isVisible(), c.promoBar) << c.name;
+      if (c.promoBar) {
+        // The bar takes the column's height below the guest panel.
+        const QRect bar = screen->promoBar()->geometry();
+        EXPECT_EQ(bar.top(), screen->guestPanel()->geometry().bottom() + 1) << c.name;
+        EXPECT_EQ(bar.bottom(), screen->leftColumn()->height() - 1) << c.name;
+      }
       EXPECT_EQ(screen->guestPanel()->objectName(), c.guest) << c.name;
       EXPECT_NE(screen->order(), nullptr);
     }
     locate<ServiceAppContext>()->clear();
+  }
+}
+
+TEST_F(HomeScreen, WorkingLayoutSitsOnTheScaffoldOfTheStyle) {
+  setContext(test::openOrder(Json::object()));
+  auto screen = showScreen();
+  for (const char* preset : {"basic", "classic", "modern"}) {
+    setPreset(preset);
+    locate<ToolsEventBus>()->post(EventDesignUpdate{});
+    const auto scaffolds = screen->findChildren<WidgetAppScaffold*>("HomeScreen_ScaffoldKey");
+    ASSERT_EQ(scaffolds.size(), 1) << preset;
+    EXPECT_EQ(scaffolds[0]->background(), styleColor("plain_1", "basic_3", "general")) << preset;
+    EXPECT_TRUE(scaffolds[0]->systemBars().has_value()) << preset;
+    EXPECT_TRUE(scaffolds[0]->isAncestorOf(screen->order())) << preset;
   }
 }
 

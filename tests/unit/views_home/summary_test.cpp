@@ -6,6 +6,7 @@
 #include "views/order/widget_loyalty_boxes.h"
 #include "views/order/widget_order.h"
 #include "views/order/widget_order_summary.h"
+#include "views/widgets/designed/widget_app_progress_indicator.h"
 
 #include <QLabel>
 
@@ -184,6 +185,12 @@ TEST_F(Summary, PaymentOverlayStates) {
     QStringList points = test::textsOf(&dialog, "paymentPoints") + test::textsOf(&dialog, "paymentPointsWord");
     EXPECT_EQ(points, c.points) << c.title;
     EXPECT_NE(dialog.findChild<QWidget*>(QString::fromLatin1(c.icon)), nullptr) << c.icon;
+    // The kit's widgets have no meta-object of their own: found by their C++ type.
+    const auto children = dialog.findChildren<QWidget*>();
+    const bool turning = std::any_of(children.begin(), children.end(), [](QWidget* child) {
+      return dynamic_cast<WidgetAppProgressIndicator*>(child) != nullptr;
+    });
+    EXPECT_EQ(turning, std::string(c.icon) == "paymentProgress") << c.title;
   }
 }
 

@@ -10,7 +10,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QtMath>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace gs {
 
@@ -18,6 +22,9 @@ namespace {
 
 constexpr double kCardHeight = 208;
 constexpr double kQrSize = 168;
+// Around the texts and the code; with the code's 168 it fills the card's 208 on the canvas.
+constexpr double kPadding = 20;
+constexpr double kQuietZone = 12;
 
 QLabel* label(const QString& text, const TextStyle& style, QWidget* parent) {
   auto* result = new QLabel(parent);
@@ -29,6 +36,70 @@ QLabel* label(const QString& text, const TextStyle& style, QWidget* parent) {
 }
 
 QString htmlColor(const QColor& color) { return color.name(QColor::HexArgb); }
+
+// The invitation in its design size when it fits the card, else shrunk step by step (down to
+// half that size) until it does: a long text from the POS is never cut off at the card's edge.
+class FittingLabel : public QLabel {
+ public:
+  // `room` gives the height the text may take, once the card is laid out.
+  FittingLabel(const QString& html, const QFont& font, std::function<int()> room, QWidget* parent)
+      : QLabel(parent), designFont_(font), room_(std::move(room)) {
+    setTextFormat(Qt::RichText);
+    setText(html);
+    setFont(font);
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    const QFont fitted = fittedFont(width(), room_());
+    if (fitted != font()) setFont(fitted);
+  }
+
+ private:
+  int heightAt(const QFont& font, int width) const {
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setHtml(text());
+    document.setTextWidth(width);
+    return qCeil(document.size().height());
+  }
+
+  QFont fittedFont(int width, int room) const {
+    QFont font = designFont_;
+    const int full = designFont_.pixelSize();
+    if (full <= 0 || width <= 0) return font;
+    for (int size = full; size > full / 2; --size) {
+      font.setPixelSize(size);
+      if (heightAt(font, width) <= room) return font;
+    }
+    font.setPixelSize(std::max(1, full / 2));
+    return font;
+  }
+
+  QFont designFont_;
+  std::function<int()> room_;
+};
+
+// The code is black; on a white plate with a quiet zone of its own it stays readable on a
+// card of any colour.
+QWidget* qrPlate(const QString& data, QWidget* card) {
+  auto* plate = new QWidget(card);
+  plate->setObjectName(QStringLiteral("anonymQrPlate"));
+  plate->setAutoFillBackground(true);
+  QPalette palette = plate->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  plate->setPalette(palette);
+  auto* box = new QHBoxLayout(plate);
+  const int quiet = qRound(f(kQuietZone));
+  box->setContentsMargins(quiet, quiet, quiet, quiet);
+  auto* code = new WidgetBarcode(data, QStringLiteral("qr"), f(kQrSize), plate);
+  code->setObjectName(QStringLiteral("anonymQr"));
+  box->addWidget(code);
+  return plate;
+}
 
 }  // namespace
 
@@ -65,7 +136,11 @@ void WidgetAnonym::build(const QString& greeting, const QString& invitation,
   auto* card = new GuestCard(h(kCardHeight), this);
   layout()->addWidget(card);
   auto* row = new QHBoxLayout(card);
+  const int padding = qRound(w(kPadding));
+  row->setContentsMargins(padding, 0, padding, 0);
+  row->setSpacing(padding);
   auto* column = new QVBoxLayout();
+  column->setContentsMargins(0, padding, 0, padding);
   column->addStretch();
   const QColor plain = cardTextColor();
   const TextStyle medium =
@@ -87,18 +162,16 @@ void WidgetAnonym::build(const QString& greeting, const QString& invitation,
       html += QStringLiteral("<span style=\"color:%1\">%2</span>")
                   .arg(htmlColor(run.digits ? accent : plain), run.text.toHtmlEscaped());
     }
-    QLabel* invitationLabel = label(html, name, card);
+    const auto room = [card, greetingLabel, column, padding] {
+      return card->height() - 2 * padding - greetingLabel->height() - column->spacing();
+    };
+    auto* invitationLabel = new FittingLabel(html, name.toFont(), room, card);
     invitationLabel->setObjectName(QStringLiteral("anonymInvitation"));
-    invitationLabel->setTextFormat(Qt::RichText);
     column->addWidget(invitationLabel);
   }
   column->addStretch();
   row->addLayout(column, 1);
-  if (!qrData.isEmpty()) {
-    auto* code = new WidgetBarcode(qrData, QStringLiteral("qr"), f(kQrSize), card);
-    code->setObjectName(QStringLiteral("anonymQr"));
-    row->addWidget(code, 0, Qt::AlignVCenter);
-  }
+  if (!qrData.isEmpty()) row->addWidget(qrPlate(qrData, card), 0, Qt::AlignVCenter);
 }
 
 }  // namespace gs

@@ -1,0 +1,90 @@
+// One frame of a carousel turn on the home screen at 1920x1080: the promotions bar holding
+// 8 promotion banners and 12 recommendation images of 1200x800 (local files served on
+// loopback) slides to its next page. A frame is the animation step on the scheduler plus the
+// repaint of the screen. Reports the median, the 99th percentile and the longest frame over
+// 20 turns (target: under 16 ms).
+#include "fixture_image_server.h"
+#include "home_stage.h"
+#include "views/home/screen_home.h"
+#include "views/promo/widget_promo_bar.h"
+#include "views/widgets/carousel/widget_carousel.h"
+#include "views/widgets/carousel/widget_pager.h"
+#include "virtual_time.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace gs;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTurns = 20;
+constexpr milliseconds kFrame{16};
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "bench_carousel_turn";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+Json manyImagesContext() {
+  std::ifstream file(GS_FIXTURES_DIR "/screens/contexts/many_images.json");
+  std::stringstream content;
+  content << file.rdbuf();
+  return Json::parse(content.str());
+}
+
+// The bar has no meta-object of its own: found by its C++ type.
+WidgetPager& promoPager(const ScreenHome& screen) {
+  for (QWidget* child : screen.findChildren<QWidget*>()) {
+    if (auto* bar = dynamic_cast<WidgetPromoBar*>(child)) return *bar->carousel()->pager();
+  }
+  throw std::runtime_error("the context shows no promotions bar");
+}
+
+void BM_CarouselTurnFrame(benchmark::State& state) {
+  application();
+  render::FixtureImageServer images(QStringLiteral(GS_FIXTURES_DIR "/screens/images"));
+  render::StageOptions options;
+  options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
+  render::HomeStage stage(options);
+  ScreenHome& screen =
+      stage.show(AppContext::fromJson(render::withImagesFrom(manyImagesContext(), images.baseUrl())));
+  stage.settle();
+  const WidgetPager& pager = promoPager(screen);
+  std::vector<double> frames;
+  for (auto _ : state) {
+    frames.clear();
+    int turns = 0;
+    bool moving = false;
+    while (turns < kTurns) {
+      const double before = pager.page();
+      const auto started = Clock::now();
+      stage.time().advance(kFrame);
+      const bool moved = pager.page() != before;
+      if (moved) screen.repaint();
+      const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+      if (moved) frames.push_back(elapsed);
+      if (moving && !moved) ++turns;
+      moving = moved;
+    }
+  }
+  std::sort(frames.begin(), frames.end());
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  state.counters["max_ms"] = frames.back();
+}
+BENCHMARK(BM_CarouselTurnFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
