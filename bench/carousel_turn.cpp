@@ -4,6 +4,7 @@
 // repaint of the screen. Reports the median, the 99th percentile and the longest frame over
 // 20 turns (target: under 16 ms).
 #include "fixture_image_server.h"
+#include "bench_application.h"
 #include "home_stage.h"
 #include "views/home/screen_home.h"
 #include "views/promo/widget_promo_bar.h"
@@ -28,15 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kTurns = 20;
 constexpr milliseconds kFrame{16};
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_carousel_turn";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 Json manyImagesContext() {
   std::ifstream file(GS_FIXTURES_DIR "/screens/contexts/many_images.json");
   std::stringstream content;
@@ -53,7 +45,7 @@ WidgetPager& promoPager(const ScreenHome& screen) {
 }
 
 void BM_CarouselTurnFrame(benchmark::State& state) {
-  application();
+  render::benchApplication();
   render::FixtureImageServer images(QStringLiteral(GS_FIXTURES_DIR "/screens/images"));
   render::StageOptions options;
   options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");

@@ -2,6 +2,7 @@
 // offscreen, beside the repaint of an empty window of the same size. Each run reports the
 // median and the 99th percentile of 200 updates.
 #include "app/services/service_app_context.h"
+#include "bench_application.h"
 #include "home_stage.h"
 #include "support/registry/registry.h"
 #include "virtual_time.h"
@@ -23,15 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kUpdates = 200;
 constexpr QSize kScreen(1920, 1080);
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_home_repaint";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // Two different 50-line contexts, so that every update brings new lines.
 std::vector<AppContext> contexts() {
@@ -61,7 +53,7 @@ std::vector<double> measure(QWidget& window, Update update) {
   for (int i = 0; i < kUpdates; ++i) {
     const auto started = Clock::now();
     update(i);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents();  // the rebuild and the layouts it asks for
     window.repaint();
     samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
   }
@@ -69,7 +61,7 @@ std::vector<double> measure(QWidget& window, Update update) {
 }
 
 void BM_HomeNewContextRepaint(benchmark::State& state) {
-  application();
+  render::benchApplication();
   render::StageOptions options;
   options.size = kScreen;
   options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
@@ -91,7 +83,7 @@ void BM_HomeNewContextRepaint(benchmark::State& state) {
 BENCHMARK(BM_HomeNewContextRepaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyWindowRepaint(benchmark::State& state) {
-  application();
+  render::benchApplication();
   QWidget window;
   window.resize(kScreen);
   window.show();

@@ -10,6 +10,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
+#include "bench_application.h"
 #include "home_env.h"
 #include "sim_backend.h"
 #include "sim_envelope.h"
@@ -47,16 +48,6 @@ constexpr int kBursts = 2;
 // Longer than the home screen's animations, so memory is read after they have ended.
 constexpr milliseconds kSettle = 3s;
 constexpr milliseconds kShowLimit = 30s;
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_publish_repaint";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: at exit Qt's own globals may already be gone.
-  static auto* app = new QApplication(argc, argv);
-  return *app;
-}
 
 std::optional<sim::BrokerAddress> brokerFromEnvironment() {
   if (qEnvironmentVariableIsEmpty("GS_BROKER_PORT")) return std::nullopt;
@@ -254,7 +245,7 @@ Burst runBurst(const sim::BrokerAddress& broker, const QString& queue, int first
 }
 
 void BM_PublishToRepaint(benchmark::State& state) {
-  application();
+  render::benchApplication();
   const auto broker = brokerFromEnvironment();
   if (!broker) {
     state.SkipWithError("no broker: run `set -a; eval \"$(scripts/broker start)\"; set +a` first");

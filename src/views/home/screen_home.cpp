@@ -20,9 +20,12 @@
 #include "views/service/widget_alert.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace gs {
 
@@ -70,6 +73,8 @@ QString reportCheckFailure(const QString& line, const std::exception& error) {
 
 Json jsonOrNull(const JsonSerializableModel* model) { return model ? model->toJson() : Json(); }
 
+const QEvent::Type kRebuildEvent = QEvent::Type(QEvent::registerEventType());
+
 }  // namespace
 
 ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
@@ -81,7 +86,8 @@ ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
   designSubscription_ = ScopedSubscription(
       bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { rebuild(); }));
   contextSubscription_ = ScopedSubscription(
-      bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged&) { rebuild(); }));
+      bus->subscribe<EventAppContextChanged>(
+          [this](const EventAppContextChanged&) { rebuildOnNextTurn(); }));
   firstFrame_ = scheduler().singleShot(0ms, [this] { afterFirstFrame(); });
   rebuild();
 }
@@ -149,6 +155,20 @@ QCoro::Task<> ScreenHome::showRetryAlert(QString message) {
   });
   auto opening = alert->open(false);
   co_await std::move(opening);
+}
+
+// Contexts can arrive faster than frames are drawn (a burst after a reconnect): one rebuild on
+// the next turn of the event loop shows the newest of them, like a frame would.
+void ScreenHome::rebuildOnNextTurn() {
+  if (std::exchange(rebuildPosted_, true)) return;
+  QCoreApplication::postEvent(this, new QEvent(kRebuildEvent));
+}
+
+bool ScreenHome::event(QEvent* event) {
+  if (event->type() != kRebuildEvent) return QWidget::event(event);
+  rebuildPosted_ = false;
+  rebuild();
+  return true;
 }
 
 void ScreenHome::rebuild() {

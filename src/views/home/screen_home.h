@@ -28,6 +28,8 @@ class ScreenHome : public QWidget {
 
   // Reads the context again and shows what it calls for.
   void rebuild();
+  // The same on the next turn of the event loop, once for every request made before it.
+  void rebuildOnNextTurn();
   // Shows the service buttons for five seconds, or hides them at once when shown.
   void onDoubleTap();
   // The developer payload: terminal id, terminal configuration, context and start payload.
@@ -47,6 +49,7 @@ class ScreenHome : public QWidget {
   HomeSlot* idle() const { return idle_; }
 
  protected:
+  bool event(QEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -64,6 +67,7 @@ class ScreenHome : public QWidget {
 
   std::unique_ptr<HomeSlots> slots_;
   bool serviceButtonsVisible_ = false;
+  bool rebuildPosted_ = false;
   std::unique_ptr<Timer> serviceButtonsTimer_;
   std::unique_ptr<Timer> firstFrame_;
   ServiceDisplayScale::ListenerId scaleListener_ = 0;

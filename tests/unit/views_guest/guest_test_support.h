@@ -12,6 +12,7 @@
 #include "test_env.h"
 #include "virtual_time.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ class GuestViewTest : public ::testing::Test {
 
   void setContext(const Json& context) {
     locate<ServiceAppContext>()->setContext(AppContext::fromJson(context));
+    QCoreApplication::sendPostedEvents();  // the home screen rebuilds on the loop's next turn
   }
 
   // An open order with the loyalty block.

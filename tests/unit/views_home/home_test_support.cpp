@@ -13,6 +13,7 @@
 #include "test_env.h"
 #include "views/order/styled_label.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -60,6 +61,7 @@ void HomeTest::setPreset(const char* preset) {
 
 void HomeTest::setContext(const Json& context) {
   locate<ServiceAppContext>()->setContext(AppContext::fromJson(context));
+  QCoreApplication::sendPostedEvents();  // the screen rebuilds on the loop's next turn
 }
 
 void HomeTest::setFixtureContext(const QString& name) {

@@ -106,6 +106,21 @@ TEST_F(HomeScreen, FailedGreetingImagesLeaveTheWorkingLayout) {
   EXPECT_NE(screen->order(), nullptr);
 }
 
+TEST_F(HomeScreen, ContextsArrivingFasterThanTheLoopTurnsAreShownByOneRebuildOfTheNewest) {
+  setContext(test::openOrder(Json::object()));
+  auto screen = showScreen();
+  logs->messages.clear();
+  auto service = locate<ServiceAppContext>();
+  service->setContext(AppContext::fromJson(test::openOrder(Json::object())));
+  service->setContext(AppContext::fromJson(test::openOrder(Json::object())));
+  service->setContext(AppContext::fromJson(withImages(test::openOrder(Json::object()), false)));
+  EXPECT_FALSE(screen->showsIdle()) << "nothing is rebuilt before the loop turns";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(screen->showsIdle());
+  EXPECT_TRUE(logs->messages.filter("ScreenParams").isEmpty())
+      << "the older contexts were not laid out one by one";
+}
+
 TEST_F(HomeScreen, ColumnsShareTheWidthByTheCanvas) {
   const struct {
     QSize size;

@@ -1,0 +1,16 @@
+#include "bench_application.h"
+
+#include <QApplication>
+
+namespace gs::render {
+
+QApplication& benchApplication() {
+  static int argc = 1;
+  static char name[] = "guest-screen-bench";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static auto* app = new QApplication(argc, argv);
+  return *app;
+}
+
+}  // namespace gs::render
