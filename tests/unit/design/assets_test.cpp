@@ -1,5 +1,4 @@
 #include "app/services/service_assets.h"
-#include "core/services/service_drovik_build_config.h"
 #include "design_test_support.h"
 #include "support/crash/crash_reporter.h"
 #include "support/registry/registry.h"
@@ -27,9 +26,7 @@ class Assets : public ::testing::Test {
     test::registerDesignEnvironment();
   }
   void useDesignConfig(const char* design) {
-    Json build = Json::object();
-    build["general_config"]["config"] = test::json(design);
-    locate<ServiceDrovikBuildConfig>()->setBuildConfig(BuildConfig::fromJson(build));
+    test::useDesignConfig(test::json(design));
   }
   std::shared_ptr<test::LogCapture> logs;
 };

@@ -25,9 +25,7 @@ class DesignService : public ::testing::Test {
 
   // Applies a build configuration whose design is `design`.
   void useDesignConfig(const char* design) {
-    Json build = Json::object();
-    build["general_config"]["config"] = json(design);
-    locate<ServiceDrovikBuildConfig>()->setBuildConfig(BuildConfig::fromJson(build));
+    test::useDesignConfig(json(design));
   }
 
   const DesignConfig& current() { return locate<ServiceDrovikDesign>()->designConfig(); }
