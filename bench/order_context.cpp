@@ -32,6 +32,13 @@ void BM_ParseJsonOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseJsonOnly)->Unit(benchmark::kMicrosecond);
 
+// The same text into nlohmann's unordered document: shows what keeping key order costs.
+void BM_ParseUnorderedJsonOnly(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(contextText()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(contextText().size()));
+}
+BENCHMARK(BM_ParseUnorderedJsonOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_DecodeContext(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(AppContext::fromJson(Json::parse(contextText())));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(contextText().size()));
