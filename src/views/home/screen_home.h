@@ -28,8 +28,6 @@ class ScreenHome : public QWidget {
 
   // Reads the context again and shows what it calls for.
   void rebuild();
-  // The same on the next turn of the event loop, once for every request made before it.
-  void rebuildOnNextTurn();
   // Shows the service buttons for five seconds, or hides them at once when shown.
   void onDoubleTap();
   // The developer payload: terminal id, terminal configuration, context and start payload.
@@ -55,6 +53,8 @@ class ScreenHome : public QWidget {
 
  private:
   void afterFirstFrame();
+  // A rebuild on the next turn of the event loop, once for every request made before it.
+  void rebuildOnNextTurn();
   QCoro::Task<> showRetryAlert(QString message);
   void showIdle();
   void showWorking();
