@@ -1,8 +1,8 @@
 // Order contexts arrive from the broker as JSON text. Any text must either decode or fail with
 // ContextDecodeError; a decoded context must survive its own round trip and its money paths.
 #include "app/models/app_context.h"
-#include "app/models/context_decode_error.h"
 #include "app/tools/tools_mapper_decimal.h"
+#include "support/json/json_document.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,12 +41,12 @@ void exercise(const AppContext& context) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const Json json = Json::parse(data, data + size, nullptr, false);
-  if (json.is_discarded()) return 0;
   try {
-    exercise(AppContext::fromJson(json));
-  } catch (const ContextDecodeError&) {
-    // The one expected failure; anything else escapes and stops the run.
+    exercise(AppContext::fromJson(parseJsonDocument(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))));
+  } catch (const FormatError&) {
+    // Not JSON, or JSON that is no context (ContextDecodeError): the expected failures;
+    // anything else escapes and stops the run.
   }
   return 0;
 }

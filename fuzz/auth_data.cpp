@@ -1,6 +1,6 @@
 // Token endpoint response and the stored token record.
 #include "app/models/auth_data.h"
-#include "support/rest/http_types.h"
+#include "support/json/json_document.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "app/models/payload_root.h"
 #include "support/logger/logger.h"
 #include "support/registry/registry.h"
-#include "support/rest/http_types.h"
+#include "support/json/json_document.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "app/services/service_payloads.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
-#include "support/rest/http_types.h"
+#include "support/json/json_document.h"
 #include "support/settings/settings.h"
 #include "support/storage/tools_storage.h"
 

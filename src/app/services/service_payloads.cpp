@@ -2,7 +2,7 @@
 
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
-#include "support/rest/http_types.h"
+#include "support/json/json_document.h"
 #include "support/storage/tools_storage.h"
 
 namespace gs {

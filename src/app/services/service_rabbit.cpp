@@ -11,7 +11,7 @@
 #include "core/tools/secret_mask.h"
 #include "support/crash/crash_reporter.h"
 #include "support/logger/log.h"
-#include "support/rest/http_types.h"
+#include "support/json/json_document.h"
 #include "support/timers/clock.h"
 #include "support/timers/with_timeout.h"
 

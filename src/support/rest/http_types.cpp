@@ -1,5 +1,7 @@
 #include "support/rest/http_types.h"
 
+#include "support/json/json_document.h"
+
 #include <algorithm>
 
 namespace gs {
@@ -64,12 +66,5 @@ HttpClientError::HttpClientError(HttpErrorType type, HttpRequestOptions request,
       detail_(message),
       request_(std::move(request)),
       response_(std::move(response)) {}
-
-Json parseJsonDocument(const QByteArray& text) {
-  Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (json.is_discarded())
-    throw FormatError(QStringLiteral("The text is not a valid JSON document"));
-  return json;
-}
 
 }  // namespace gs

@@ -91,8 +91,4 @@ class HttpClientError : public AppError {
   std::optional<HttpResponse> response_;
 };
 
-// Parses a JSON document; a failure is a FormatError that never quotes the input, because the
-// input may hold tokens.
-Json parseJsonDocument(const QByteArray& text);
-
 }  // namespace gs

@@ -1,0 +1,105 @@
+#include "support/json/json_document.h"
+
+#include "support/errors.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gs {
+namespace {
+
+// Builds each container once its last member is known. nlohmann's own builder grows the
+// ordered objects in place, and as their entries have const keys, every growth deep-copies
+// the values parsed so far; here the members wait in movable vectors and move in once.
+class OrderedDocumentBuilder {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  bool null() { return add(Json()); }
+  bool boolean(bool value) { return add(Json(value)); }
+  bool number_integer(number_integer_t value) { return add(Json(value)); }
+  bool number_unsigned(number_unsigned_t value) { return add(Json(value)); }
+  bool number_float(number_float_t value, const string_t&) { return add(Json(value)); }
+  bool string(string_t& value) { return add(Json(std::move(value))); }
+  bool binary(binary_t& value) { return add(Json::binary(std::move(value))); }
+
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool key(string_t& name) {
+    open_.back().keys.push_back(std::move(name));
+    return true;
+  }
+  bool end_object() { return add(closeObject()); }
+  bool end_array() { return add(closeArray()); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+  Json take() { return std::move(root_); }
+
+ private:
+  struct Container {
+    bool isObject = false;
+    std::vector<std::string> keys;
+    std::vector<Json> values;
+  };
+
+  bool open(bool isObject) {
+    open_.push_back(Container{isObject, {}, {}});
+    return true;
+  }
+
+  bool add(Json value) {
+    if (open_.empty())
+      root_ = std::move(value);
+    else
+      open_.back().values.push_back(std::move(value));
+    return true;
+  }
+
+  Json closeObject() {
+    Container container = std::move(open_.back());
+    open_.pop_back();
+    Json object(Json::value_t::object);
+    auto& members = object.get_ref<Json::object_t&>();
+    members.reserve(container.keys.size());
+    for (std::size_t i = 0; i < container.keys.size(); ++i)
+      setMember(members, std::move(container.keys[i]), std::move(container.values[i]));
+    return object;
+  }
+
+  static void setMember(Json::object_t& members, std::string key, Json value) {
+    if (auto existing = members.find(key); existing != members.end())
+      existing->second = std::move(value);
+    else
+      static_cast<Json::object_t::Container&>(members).emplace_back(std::move(key),
+                                                                    std::move(value));
+  }
+
+  Json closeArray() {
+    Json array(Json::value_t::array);
+    array.get_ref<Json::array_t&>() = std::move(open_.back().values);
+    open_.pop_back();
+    return array;
+  }
+
+  std::vector<Container> open_;
+  Json root_;
+};
+
+}  // namespace
+
+Json parseJsonDocument(const QByteArray& text) {
+  OrderedDocumentBuilder builder;
+  if (!Json::sax_parse(text.begin(), text.end(), &builder))
+    throw FormatError(QStringLiteral("The text is not a valid JSON document"));
+  return builder.take();
+}
+
+}  // namespace gs

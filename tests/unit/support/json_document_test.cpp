@@ -1,0 +1,55 @@
+#include "support/json/json_document.h"
+#include "support/errors.h"
+
+#include <gtest/gtest.h>
+
+namespace gs {
+namespace {
+
+// nlohmann's own ordered parser is the reference for every valid text.
+TEST(JsonDocument, ReadsWhatTheOrderedParserReads) {
+  const char* texts[] = {
+      R"({"z":1,"a":{"y":[1,2,{"k":"v"}],"b":null},"m":[]})",
+      R"([{"last":true,"first":false},[[[]]],{}])",
+      R"({"a":1,"b":2,"a":3})",  // repeated key: first position, last value
+      R"({"big":18446744073709551615,"neg":-9223372036854775808,"f":-2.5e-3,"i":7})",
+      R"({"text":"\u0416\u00e9\ud83d\ude00 \"quoted\" \\ \n"})",
+      R"("just a string")",
+      "  42  ",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const Json parsed = parseJsonDocument(QByteArray(text));
+    EXPECT_EQ(parsed.dump(), Json::parse(text).dump());
+  }
+}
+
+TEST(JsonDocument, ObjectKeysKeepTheirOrder) {
+  const Json parsed = parseJsonDocument(R"({"zeta":1,"alpha":2,"mid":{"b":1,"a":2}})");
+  EXPECT_EQ(parsed.dump(), R"({"zeta":1,"alpha":2,"mid":{"b":1,"a":2}})");
+}
+
+TEST(JsonDocument, AnythingButOneDocumentIsAFormatErrorThatDoesNotQuoteTheText) {
+  const char* texts[] = {
+      "",
+      "   ",
+      R"({"token":"secret-123")",
+      R"({"token":"secret-123"} {})",
+      R"({"token":"secret-123",})",
+      R"([1,2,)",
+      R"({"token":secret-123})",
+      "nul",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    try {
+      parseJsonDocument(QByteArray(text));
+      ADD_FAILURE() << "parsed";
+    } catch (const FormatError& error) {
+      EXPECT_FALSE(QString::fromUtf8(error.what()).contains("secret"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gs
