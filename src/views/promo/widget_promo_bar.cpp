@@ -12,7 +12,6 @@
 #include "views/widgets/image_cache/warm_image_file.h"
 #include "views/widgets/rounded_clip.h"
 
-
 namespace gs {
 
 namespace {
@@ -91,8 +90,8 @@ class RecommendationGroup : public QWidget {
 
 }  // namespace
 
-WidgetPromoBar::WidgetPromoBar(QList<Promotion> promotions,
-                               QList<Recommendation> recommendations, QWidget* parent)
+WidgetPromoBar::WidgetPromoBar(QList<Promotion> promotions, QList<Recommendation> recommendations,
+                               QWidget* parent)
     : QWidget(parent),
       promotions_(std::move(promotions)),
       recommendations_(std::move(recommendations)),
@@ -124,8 +123,9 @@ double WidgetPromoBar::indicatorPadding() {
                       [](const DesignConfigModern&) { return h(20); });
 }
 
-void WidgetPromoBar::setInputs(QList<Promotion> promotions,
-                               QList<Recommendation> recommendations) {
+void WidgetPromoBar::setInputs(QList<Promotion> promotions, QList<Recommendation> recommendations) {
+  // Most order updates leave the bar's items as they were; its pages and pictures stay.
+  if (promotions == promotions_ && recommendations == recommendations_) return;
   promotions_ = std::move(promotions);
   recommendations_ = std::move(recommendations);
   allItems_ = buildItems(promotions_, recommendations_);
@@ -168,6 +168,5 @@ void WidgetPromoBar::resizeEvent(QResizeEvent*) {
   carousel_->setGeometry(rect());
   clipRounded(this, cornerRadius());
 }
-
 
 }  // namespace gs

@@ -7,6 +7,7 @@
 #include "views/widgets/carousel/widget_carousel.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace gs::test {
 namespace {
@@ -98,6 +99,27 @@ TEST_F(PromoBar, BannersAreFetchedAheadButDecodedOnlyForBuiltPages) {
   const auto memory = locate<BaseCacheManager>();
   EXPECT_TRUE(memory->memoryImage(banners[0].imageUrl())) << "the shown page";
   EXPECT_FALSE(memory->memoryImage(banners[3].imageUrl())) << "three pages away";
+}
+
+// Order updates reach the bar many times a minute; unchanged items must not rebuild its pages
+// or fetch its pictures again.
+TEST_F(PromoBar, TheSameItemsAgainLeaveThePagesAsTheyAre) {
+  auto source = std::make_shared<FakeImageSource>();
+  setDefaultImageSource(source);
+  const QList<Promotion> banners = {
+      Promotion::fromJson(promotion("promo 0", "https://img.invalid/banner-0.png")),
+      Promotion::fromJson(promotion("promo 1", "https://img.invalid/banner-1.png"))};
+  WidgetPromoBar bar(banners, {});
+  show(bar, {400, 400});
+  const QPointer<WidgetPromo> shown = bar.findChildren<WidgetPromo*>().value(0);
+  const int requests = source->requests;
+
+  bar.setInputs(banners, {});
+  EXPECT_TRUE(shown) << "page kept";
+  EXPECT_EQ(source->requests, requests) << "nothing fetched again";
+
+  bar.setInputs(banners.mid(1), {});
+  EXPECT_EQ(bar.allItems().size(), 1) << "changed items still rebuild";
 }
 
 TEST_F(PromoBar, OnePromotionIsOnePageThatCannotBeSwipedAndHasNoIndicator) {
