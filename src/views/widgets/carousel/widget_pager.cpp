@@ -50,10 +50,12 @@ void WidgetPager::animateToPage(int page, milliseconds duration) {
   const auto started = clock().steady();
   const double total = std::chrono::duration<double, std::micro>(duration).count();
   animation_ = scheduler().periodic(kFrame, [this, from, to, started, total] {
-    const double elapsed = std::chrono::duration<double, std::micro>(clock().steady() - started).count();
+    const double elapsed =
+        std::chrono::duration<double, std::micro>(clock().steady() - started).count();
     const bool done = elapsed >= total;
     // The last frame lands exactly on the page; the curve only comes close to 1.
-    const double page = done ? to : from + (to - from) * easeInOut().valueForProgress(elapsed / total);
+    const double page =
+        done ? to : from + (to - from) * easeInOut().valueForProgress(elapsed / total);
     if (done) animation_.reset();  // ends this callback's captures: use locals only below
     setPage(page);
   });
@@ -77,8 +79,25 @@ void WidgetPager::setPage(double page) {
 }
 
 void WidgetPager::layoutPages() {
-  const int first = static_cast<int>(std::floor(page_)) - 1;
-  const int last = single_ ? 0 : static_cast<int>(std::ceil(page_)) + 1;
+  const int first = static_cast<int>(std::floor(page_));
+  const int last = single_ ? 0 : static_cast<int>(std::ceil(page_));
+  dropPagesOutside(first - 1, last + 1);
+  for (int index = first; index <= last; ++index) ensurePage(index);
+  placePages();
+  // Building a page (and decoding its picture) can take longer than a frame: the neighbours
+  // are built once the pager rests, so a turn only moves pages that already exist.
+  const bool resting = first == last;
+  neighbours_ =
+      resting ? scheduler().singleShot(kFrame, [this, first] { buildNeighbours(first); }) : nullptr;
+}
+
+void WidgetPager::buildNeighbours(int page) {
+  ensurePage(page - 1);
+  if (!single_) ensurePage(page + 1);
+  placePages();
+}
+
+void WidgetPager::dropPagesOutside(int first, int last) {
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (it->first < first || it->first > last || !it->second) {
       delete it->second;
@@ -87,16 +106,23 @@ void WidgetPager::layoutPages() {
       ++it;
     }
   }
-  for (int index = std::max(0, first); index <= last; ++index) {
-    QPointer<QWidget>& slot = pages_[index];
-    if (!slot) {
-      slot = builder_(index);
-      if (!slot) continue;
-      slot->setParent(this);
-      slot->show();
-    }
+}
+
+void WidgetPager::ensurePage(int index) {
+  if (index < 0) return;
+  if (auto built = pages_.find(index); built != pages_.end() && built->second) return;
+  QWidget* page = builder_(index);
+  if (!page) return;
+  page->setParent(this);
+  page->show();
+  pages_[index] = page;
+}
+
+void WidgetPager::placePages() {
+  for (const auto& [index, page] : pages_) {
+    if (!page) continue;
     const int x = static_cast<int>(std::lround((index - page_) * width()));
-    slot->setGeometry(x, 0, width(), height());
+    page->setGeometry(x, 0, width(), height());
   }
 }
 

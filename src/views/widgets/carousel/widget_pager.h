@@ -13,8 +13,8 @@
 namespace gs {
 
 // Horizontal pages the full width of the view, from page 0 on without end (or exactly one).
-// Only the visible pages and their neighbours exist; turns animate on the scheduler and a
-// drag with the mouse or a finger swipes.
+// Only the visible pages and, once the pager rests, their neighbours exist; turns animate on
+// the scheduler and a drag with the mouse or a finger swipes.
 class WidgetPager : public QWidget {
  public:
   using PageBuilder = std::function<QWidget*(int page)>;
@@ -46,6 +46,10 @@ class WidgetPager : public QWidget {
  private:
   void setPage(double page);
   void layoutPages();
+  void buildNeighbours(int page);
+  void dropPagesOutside(int first, int last);
+  void ensurePage(int index);
+  void placePages();
   double clamped(double page) const;
   int nearestPage() const;
 
@@ -55,6 +59,7 @@ class WidgetPager : public QWidget {
   int reportedPage_ = 0;
   std::map<int, QPointer<QWidget>> pages_;
   std::unique_ptr<Timer> animation_;
+  std::unique_ptr<Timer> neighbours_;
   std::optional<double> dragStartX_;
   double dragStartPage_ = 0;
 };
