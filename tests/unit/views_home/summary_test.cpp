@@ -90,11 +90,12 @@ TEST(AnimatedCounterFormat, GroupsAndFractionDigits) {
     int digits;
     const char* separator;
     const char* text;
-  } cases[] = {{1234567, 0, ".", "1.234.567"}, {1350, 0, ".", "1.350"}, {999, 0, " ", "999"},
+  } cases[] = {{1234567, 0, ".", "1.234.567"}, {1350, 0, ".", "1.350"},       {999, 0, " ", "999"},
                {99.5, 2, ".", "99.50"},        {1500.25, 2, " ", "1 500.25"}, {0, 0, " ", "0"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(WidgetAnimatedCounter::formatNumber(c.value, c.digits, QString::fromLatin1(c.separator)),
-              QString::fromLatin1(c.text));
+    EXPECT_EQ(
+        WidgetAnimatedCounter::formatNumber(c.value, c.digits, QString::fromLatin1(c.separator)),
+        QString::fromLatin1(c.text));
   }
 }
 
@@ -142,12 +143,11 @@ TEST_F(Summary, LoyaltyBoxes) {
   EXPECT_EQ(boxes.bonusBox()->title()->text(), "ВЫ МОГЛИ БЫ НАКОПИТЬ");
 
   WidgetLoyaltyBoxes fresh(&host);
-  setContext(test::openOrder(Json{{"orderItems", Json::array()},
-                                  {"client", {{"name", "Anna"}}},
-                                  {"loyalty",
-                                   {{"loyaltyEnabled", true},
-                                    {"bonusEarnEnabled", true},
-                                    {"orderPointsEarned", 1500}}}}));
+  setContext(test::openOrder(
+      Json{{"orderItems", Json::array()},
+           {"client", {{"name", "Anna"}}},
+           {"loyalty",
+            {{"loyaltyEnabled", true}, {"bonusEarnEnabled", true}, {"orderPointsEarned", 1500}}}}));
   fresh.setOrder(WidgetOrder::currentOrder());
   EXPECT_EQ(test::textOf(&fresh, "bonusFigure"), "+ 1 500");
   EXPECT_EQ(fresh.bonusBox()->background(), styleColor("secondary"));
@@ -164,12 +164,27 @@ TEST_F(Summary, PaymentOverlayStates) {
     QStringList points;
     const char* icon;
   } cases[] = {
-      {"OrderPayScreen", "New", nullptr, "ОПЛАТА ЗАКАЗА", "Пожалуйста, оплатите заказ", {},
+      {"OrderPayScreen",
+       "New",
+       nullptr,
+       "ОПЛАТА ЗАКАЗА",
+       "Пожалуйста, оплатите заказ",
+       {},
        "paymentProgress"},
-      {"OrderPayScreen", "Closed", nullptr, "ЗАКАЗ ОПЛАЧЕН", "Спасибо за заказ!", {},
+      {"OrderPayScreen",
+       "Closed",
+       nullptr,
+       "ЗАКАЗ ОПЛАЧЕН",
+       "Спасибо за заказ!",
+       {},
        "paymentDoneIcon"},
-      {"OrderEditScreen", "Closed", Json{{"name", "Anna"}}, "ЗАКАЗ ОПЛАЧЕН", "Anna, вам начислено",
-       {"+15", " баллов"}, "paymentDoneIcon"},
+      {"OrderEditScreen",
+       "Closed",
+       Json{{"name", "Anna"}},
+       "ЗАКАЗ ОПЛАЧЕН",
+       "Anna, вам начислено",
+       {"+15", " баллов"},
+       "paymentDoneIcon"},
   };
   for (const auto& c : cases) {
     Json orderJson{{"orderItems", Json::array()},
@@ -182,7 +197,8 @@ TEST_F(Summary, PaymentOverlayStates) {
     DialogPayment dialog;
     EXPECT_EQ(test::textOf(&dialog, "paymentTitle"), QString::fromUtf8(c.title));
     EXPECT_EQ(test::textOf(&dialog, "paymentMessage"), QString::fromUtf8(c.message));
-    QStringList points = test::textsOf(&dialog, "paymentPoints") + test::textsOf(&dialog, "paymentPointsWord");
+    QStringList points =
+        test::textsOf(&dialog, "paymentPoints") + test::textsOf(&dialog, "paymentPointsWord");
     EXPECT_EQ(points, c.points) << c.title;
     EXPECT_NE(dialog.findChild<QWidget*>(QString::fromLatin1(c.icon)), nullptr) << c.icon;
     // The kit's widgets have no meta-object of their own: found by their C++ type.
@@ -192,6 +208,25 @@ TEST_F(Summary, PaymentOverlayStates) {
     });
     EXPECT_EQ(turning, std::string(c.icon) == "paymentProgress") << c.title;
   }
+}
+
+// The icon is tinted as a whole: the check must be a hole in the disc, or it disappears.
+TEST_F(Summary, PaidIconIsASuccessDiscWithTheCheckCutOut) {
+  Json context = test::openOrder(Json{{"orderItems", Json::array()}, {"status", "Closed"}});
+  context["currentIikoScreen"] = "OrderPayScreen";
+  setContext(context);
+  DialogPayment dialog;
+  const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("paymentDoneIcon"));
+  ASSERT_NE(icon, nullptr);
+  const QImage image = icon->pixmap().toImage();
+  // Points in the icon's 24-unit drawing.
+  const auto at = [&image](double x, double y) {
+    return image.pixelColor(qRound(x / 24 * (image.width() - 1)),
+                            qRound(y / 24 * (image.height() - 1)));
+  };
+  EXPECT_EQ(at(12, 3).rgb(), styleColor("success").rgb()) << "the disc";
+  EXPECT_EQ(at(13.75, 12).alpha(), 0) << "the check";
+  EXPECT_EQ(at(10, 16).alpha(), 0) << "the check's corner";
 }
 
 }  // namespace
