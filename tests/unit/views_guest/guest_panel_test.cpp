@@ -1,11 +1,15 @@
 #include "guest_test_support.h"
 
+#include "views/widgets/designed/kit_style.h"
 #include "views/widgets/guest/widget_anonym.h"
 #include "views/widgets/guest/widget_barcode.h"
 #include "views/widgets/guest/widget_client.h"
 #include "views/widgets/guest/widget_profile_image.h"
 
 #include <QLabel>
+
+#include <algorithm>
+#include <cmath>
 
 namespace gs::test {
 namespace {
@@ -84,9 +88,11 @@ TEST_F(GuestPanel, ClientCardHeightAndLowerText) {
     const char* lower;
   };
   const Case cases[] = {
-      {{{"recommendations", Json::array({dish})}, {"clientGreetingMessage", "С возвращением"}}, 416,
+      {{{"recommendations", Json::array({dish})}, {"clientGreetingMessage", "С возвращением"}},
+       416,
        "РЕКОМЕНДУЕМ\nПОПРОБОВАТЬ"},
-      {{{"promotions", Json::array({sale})}, {"clientGreetingMessage", "С возвращением"}}, 416,
+      {{{"promotions", Json::array({sale})}, {"clientGreetingMessage", "С возвращением"}},
+       416,
        "С ВОЗВРАЩЕНИЕМ"},
       {{{"promotions", Json::array({sale})}, {"recommendations", Json::array({dish})}}, 200, ""},
   };
@@ -96,6 +102,42 @@ TEST_F(GuestPanel, ClientCardHeightAndLowerText) {
     EXPECT_TRUE(card.isShown());
     EXPECT_EQ(card.cardDesignHeight(), c.height) << c.loyalty.dump();
     EXPECT_EQ(card.lowerText(), QString::fromUtf8(c.lower));
+  }
+}
+
+// WCAG 2 contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const auto [dark, light] = std::minmax(luminance(a), luminance(b));
+  return (light + 0.05) / (dark + 0.05);
+}
+
+TEST_F(GuestPanel, CardTextsStandOutFromTheCardInEveryStyleAndTheme) {
+  const Json client{{"name", "Анна"}};
+  const Json loyalty{{"anonymousGreetingText", "Привет"},
+                     {"clientGreetingMessage", "С возвращением"}};
+  for (const char* preset : {"basic", "classic", "modern"}) {
+    for (const char* theme : {"light", "dark"}) {
+      useDesignConfig({{"preset", preset}, {"color_theme", theme}});
+      const QColor card = styleColor("plain_1", "plain_1", "plain_1");
+      setContext(orderWithLoyalty(loyalty));
+      WidgetAnonym anonym;
+      setContext(orderWithLoyalty(loyalty, client));
+      WidgetClient named;
+      for (QLabel* label :
+           {anonym.findChild<QLabel*>("anonymGreeting"), named.findChild<QLabel*>("clientName"),
+            named.findChild<QLabel*>("clientLowerText")}) {
+        ASSERT_NE(label, nullptr);
+        label->ensurePolished();
+        EXPECT_GE(contrast(label->palette().color(QPalette::WindowText), card), 3.0)
+            << preset << " " << theme << " " << label->objectName().toStdString();
+      }
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 #include "views/widgets/guest/guest_card.h"
 
-#include "views/widgets/rounded_clip.h"
 #include "views/widgets/designed/kit_style.h"
+#include "views/widgets/rounded_clip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +16,7 @@ GuestCard::GuestCard(double height, QWidget* parent) : QWidget(parent) {
   setFixedHeight(static_cast<int>(std::lround(height)));
 }
 
-QColor cardTextColor() { return styleColor("plain_2", "plain_1", "plain_1"); }
+QColor cardTextColor() { return styleColor("plain_2", "basic_1", "basic_1"); }
 
 void GuestCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);

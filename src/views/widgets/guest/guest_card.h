@@ -14,7 +14,8 @@ class GuestCard : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 };
 
-// The style's text colour on the card: basic `plain_2`, classic and modern `plain_1`.
+// The style's text colour on the card: basic `plain_2`, classic and modern `basic_1`. (Their
+// `plain_1` would be the card's own colour.)
 QColor cardTextColor();
 
 }  // namespace gs

@@ -4,11 +4,11 @@
 #include "core/translate/app_translates.h"
 #include "core/ui/display_scale.h"
 #include "support/tools/tools_mapper.h"
+#include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_app_divider.h"
 #include "views/widgets/guest/guest_card.h"
 #include "views/widgets/guest/guest_context.h"
 #include "views/widgets/guest/widget_profile_image.h"
-#include "views/widgets/designed/kit_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +62,8 @@ TextStyle nameStyle() {
                     [](const DesignConfigModern& s) { return s.styleName42(); });
 }
 
-QColor topColor() { return styleColor("basic_3", "basic_1", "basic_3"); }
+// Modern `basic_3` is as dark as its card in the light theme and as light in the dark one.
+QColor topColor() { return styleColor("basic_3", "basic_1", "basic_1"); }
 
 QLabel* elided(const QString& text, const TextStyle& style, Qt::Alignment alignment,
                QWidget* parent) {
@@ -117,8 +118,8 @@ QWidget* WidgetClient::buildTopRow(QWidget* card) {
   auto* names = new QVBoxLayout();
   names->addWidget(textLabel(toString(AppTranslates::profileGreeting), smallStyle(), topColor(),
                              Qt::AlignLeft, top));
-  QLabel* name = elided(gs::toUpperCaseIfDefault(currentClient()->name()), nameStyle(),
-                        Qt::AlignLeft, top);
+  QLabel* name =
+      elided(gs::toUpperCaseIfDefault(currentClient()->name()), nameStyle(), Qt::AlignLeft, top);
   name->setObjectName(QStringLiteral("clientName"));
   names->addWidget(name);
   row->addLayout(names, 1);
@@ -133,9 +134,9 @@ QWidget* WidgetClient::buildTopRow(QWidget* card) {
   auto* pointsColumn = new QVBoxLayout(points);
   pointsColumn->addWidget(textLabel(toString(AppTranslates::pluralBonusZero), smallStyle(),
                                     topColor(), Qt::AlignCenter, points));
-  pointsColumn->addWidget(elided(
-      ToolsMapper::roundPrice_optionalDot(static_cast<double>(loyalty.clientPointsTotal())),
-      nameStyle(), Qt::AlignCenter, points));
+  pointsColumn->addWidget(
+      elided(ToolsMapper::roundPrice_optionalDot(static_cast<double>(loyalty.clientPointsTotal())),
+             nameStyle(), Qt::AlignCenter, points));
   row->addWidget(points);
   return top;
 }
