@@ -23,7 +23,8 @@ QColor zeroBackground() { return styleColor("basic_2", "superdark", "dark_1"); }
 
 QColor bonusTextColor() {
   if (const auto configured = currentDesignConfig().buttonSecondaryTextColor()) return *configured;
-  return styleColor("basic_3", "dark_1", "secondary");
+  // Modern `secondary` would be the box's own colour.
+  return styleColor("basic_3", "dark_1", "plain_1");
 }
 
 }  // namespace

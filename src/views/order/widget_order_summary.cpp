@@ -23,9 +23,10 @@ using namespace std::chrono_literals;
 const QString kCurrency = QStringLiteral(" ₽");
 
 TextStyle summaryStyle() { return styleText("small_2"); }
-QColor summaryColor() { return styleColor("plain_2", "basic_3", "basic_1"); }
+// Classic `basic_3` is the order column's own colour: its texts take `basic_1`, like its amounts.
+QColor summaryColor() { return styleColor("plain_2", "basic_1", "basic_1"); }
 QColor positiveColor() { return styleColor("green", "secondary", isDark() ? "basic_1" : "secondary"); }
-QColor zeroColor() { return styleColor("basic_2", "basic_3", isDark() ? "basic_1" : "dark_1"); }
+QColor zeroColor() { return styleColor("basic_2", "dark_1", isDark() ? "basic_1" : "dark_1"); }
 QColor dividerColor() { return styleColor("basic_2", "secondary", isDark() ? "basic_1" : "basic_3"); }
 
 double toReal(const Decimal& value) { return QString::fromStdString(value.toStdString()).toDouble(); }

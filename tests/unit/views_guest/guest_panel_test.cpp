@@ -1,3 +1,4 @@
+#include "contrast.h"
 #include "guest_test_support.h"
 
 #include "views/widgets/designed/kit_style.h"
@@ -7,9 +8,6 @@
 #include "views/widgets/guest/widget_profile_image.h"
 
 #include <QLabel>
-
-#include <algorithm>
-#include <cmath>
 
 namespace gs::test {
 namespace {
@@ -103,18 +101,6 @@ TEST_F(GuestPanel, ClientCardHeightAndLowerText) {
     EXPECT_EQ(card.cardDesignHeight(), c.height) << c.loyalty.dump();
     EXPECT_EQ(card.lowerText(), QString::fromUtf8(c.lower));
   }
-}
-
-// WCAG 2 contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto linear = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-  };
-  const auto [dark, light] = std::minmax(luminance(a), luminance(b));
-  return (light + 0.05) / (dark + 0.05);
 }
 
 TEST_F(GuestPanel, CardTextsStandOutFromTheCardInEveryStyleAndTheme) {

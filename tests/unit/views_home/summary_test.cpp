@@ -1,5 +1,8 @@
+#include "contrast.h"
+#include "core/services/service_drovik_design.h"
 #include "core/services/style_switch.h"
 #include "home_test_support.h"
+#include "support/registry/registry.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
 #include "views/order/widget_animated_counter.h"
@@ -63,6 +66,39 @@ TEST_F(Summary, ZeroDiscountHasNoDashAndTheZeroColour) {
   EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "0");
   EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("basic_2"));
   EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscountCurrency"), styleColor("basic_2"));
+}
+
+// Where the style gave a text its background's own colour, it takes one that stands out.
+TEST_F(Summary, TextsStandOutFromTheirBackground) {
+  QWidget host;
+  WidgetLoyaltyBoxes boxes(&host);
+  const Json loyalty{
+      {"loyaltyEnabled", true}, {"bonusEarnEnabled", true}, {"orderPointsEarned", 15}};
+  const struct {
+    const char* preset;
+    const char* what;
+    std::function<QColor()> text;
+    std::function<QColor()> background;
+  } cases[] = {
+      {"classic", "summary caption",
+       [&] { return test::colorOf(summary.get(), "summaryAmountCaption"); },
+       [] { return styleColor("basic_3"); }},
+      {"classic", "zero discount", [&] { return test::colorOf(summary.get(), "summaryDiscount"); },
+       [] { return styleColor("basic_3"); }},
+      {"modern", "points to earn", [&] { return test::colorOf(&boxes, "bonusFigure"); },
+       [&] { return boxes.bonusBox()->background(); }},
+  };
+  for (const auto& c : cases) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+      setPreset(c.preset);
+      locate<ServiceDrovikDesign>()->setDesignConfigColor(theme);
+      summary = std::make_unique<WidgetOrderSummary>();
+      show(order(1500, 0, 0, loyalty));
+      boxes.setOrder(WidgetOrder::currentOrder());
+      EXPECT_GE(test::contrast(c.text(), c.background()), 3.0)
+          << c.preset << " " << colorThemeName(theme).toStdString() << ": " << c.what;
+    }
+  }
 }
 
 TEST_F(Summary, AmountDueByRule) {
