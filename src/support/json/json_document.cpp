@@ -28,8 +28,8 @@ class OrderedDocumentBuilder {
   bool string(string_t& value) { return add(Json(std::move(value))); }
   bool binary(binary_t& value) { return add(Json::binary(std::move(value))); }
 
-  bool start_object(std::size_t) { return open(true); }
-  bool start_array(std::size_t) { return open(false); }
+  bool start_object(std::size_t) { return open(); }
+  bool start_array(std::size_t) { return open(); }
   bool key(string_t& name) {
     open_.back().keys.push_back(std::move(name));
     return true;
@@ -44,14 +44,14 @@ class OrderedDocumentBuilder {
   Json take() { return std::move(root_); }
 
  private:
+  // An array's members have no keys.
   struct Container {
-    bool isObject = false;
     std::vector<std::string> keys;
     std::vector<Json> values;
   };
 
-  bool open(bool isObject) {
-    open_.push_back(Container{isObject, {}, {}});
+  bool open() {
+    open_.emplace_back();
     return true;
   }
 
