@@ -85,15 +85,16 @@ void WidgetPager::layoutPages() {
   for (int index = first; index <= last; ++index) ensurePage(index);
   placePages();
   // Building a page (and decoding its picture) can take longer than a frame: the neighbours
-  // are built once the pager rests, so a turn only moves pages that already exist.
-  const bool resting = first == last;
+  // are built once the pager rests (a single page has none), so a turn only moves pages that
+  // already exist.
+  const bool atRest = !single_ && first == last;
   neighbours_ =
-      resting ? scheduler().singleShot(kFrame, [this, first] { buildNeighbours(first); }) : nullptr;
+      atRest ? scheduler().singleShot(kFrame, [this, first] { buildNeighbours(first); }) : nullptr;
 }
 
 void WidgetPager::buildNeighbours(int page) {
   ensurePage(page - 1);
-  if (!single_) ensurePage(page + 1);
+  ensurePage(page + 1);
   placePages();
 }
 
