@@ -27,7 +27,6 @@ using namespace gs;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTurns = 20;
-constexpr milliseconds kFrame{16};
 
 Json manyImagesContext() {
   std::ifstream file(GS_FIXTURES_DIR "/screens/contexts/many_images.json");

@@ -29,7 +29,6 @@ using namespace std::chrono_literals;
 // Longer than every animation of the home screen (counters run 2 s), shorter than the 6 s a
 // carousel page stays.
 constexpr milliseconds kSettle = 5s;
-constexpr milliseconds kFrame = 16ms;
 // Loopback images arrive in milliseconds; this only bounds a stuck download.
 constexpr int kImageWaitMs = 15000;
 

@@ -11,6 +11,10 @@ namespace gs {
 
 using std::chrono::milliseconds;
 
+// One display frame at 60 Hz: the step of every animation, and the delay of work put off until
+// the frame in hand is drawn.
+inline constexpr milliseconds kFrame{16};
+
 // A started timer. Destroying the handle cancels it; cancelling from inside its own callback
 // is allowed.
 class Timer {

@@ -6,11 +6,6 @@
 
 namespace gs {
 
-namespace {
-// About one frame at 60 Hz.
-constexpr milliseconds kFrame{16};
-}  // namespace
-
 QEasingCurve ClockAnimation::ease() {
   QEasingCurve curve(QEasingCurve::BezierSpline);
   curve.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));

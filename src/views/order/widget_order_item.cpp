@@ -25,22 +25,30 @@ QColor quantityColor() { return nameColor(); }
 
 QString money(const Decimal& value) { return locate<ToolsMapperDecimal>()->roundPrice_optionalDot(value); }
 
-QVBoxLayout* bareColumn(QWidget* owner) {
-  auto* column = new QVBoxLayout(owner);
+QVBoxLayout* bareColumn() {
+  auto* column = new QVBoxLayout;
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   return column;
 }
 
+// A column inside `parent` shifted right by the indent.
+QVBoxLayout* indentedColumn(QBoxLayout* parent) {
+  QVBoxLayout* column = bareColumn();
+  column->setContentsMargins(qRound(w(20)), 0, 0, 0);
+  parent->addLayout(column);
+  return column;
+}
+
 StyledLabel* label(const QString& text, const TextStyle& style, const QColor& color,
-                   const char* objectName) {
-  auto* result = new StyledLabel(text, style, color);
+                   const char* objectName, QWidget* parent) {
+  auto* result = new StyledLabel(text, style, color, parent);
   result->setObjectName(QString::fromLatin1(objectName));
   return result;
 }
 
-StyledLabel* nameLabel(const QString& text, const char* objectName) {
-  auto* name = label(text, nameStyle(), nameColor(), objectName);
+StyledLabel* nameLabel(const QString& text, const char* objectName, QWidget* parent) {
+  auto* name = label(text, nameStyle(), nameColor(), objectName, parent);
   name->setWordWrap(true);
   // A wrapped label may be laid out taller than its text; the text stays on the row's top.
   name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -48,26 +56,17 @@ StyledLabel* nameLabel(const QString& text, const char* objectName) {
   return name;
 }
 
-// A row of widgets sharing the top edge.
-QWidget* topAlignedRow(std::initializer_list<QWidget*> cells, int topMargin = 0) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, topMargin, 0, 0);
-  layout->setSpacing(qRound(w(8)));
+// A row of cells sharing the top edge, added to `column`.
+void addTopAlignedRow(QBoxLayout* column, std::initializer_list<QWidget*> cells, int topMargin = 0) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, topMargin, 0, 0);
+  row->setSpacing(qRound(w(8)));
   int stretch = 1;  // the first cell (the name) takes the free width
   for (QWidget* cell : cells) {
-    if (cell) layout->addWidget(cell, stretch, Qt::AlignTop);
+    if (cell) row->addWidget(cell, stretch, Qt::AlignTop);
     stretch = 0;
   }
-  return row;
-}
-
-QWidget* indented(QWidget* content) {
-  auto* box = new QWidget;
-  auto* layout = bareColumn(box);
-  layout->setContentsMargins(qRound(w(20)), 0, 0, 0);
-  layout->addWidget(content);
-  return box;
+  column->addLayout(row);
 }
 
 }  // namespace
@@ -76,7 +75,8 @@ WidgetOrderItem::WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLas
                                  WidgetOrderItemPriceWidthController& controller, QWidget* parent)
     : QWidget(parent), item_(item), isFirst_(isFirst), controller_(controller) {
   setObjectName(QStringLiteral("WidgetOrderItem"));
-  column_ = bareColumn(this);
+  column_ = bareColumn();
+  setLayout(column_);
   if (item_.isCompound()) {
     addCompoundLine();
   } else {
@@ -105,75 +105,75 @@ void WidgetOrderItem::addPlainLine() {
 void WidgetOrderItem::addCompoundLine() {
   addProduct(column_, item_.primary(), true);
   if (!item_.modifiers().isEmpty()) addModifiers(column_, item_.modifiers());
-  auto* halves = new QWidget;
-  auto* halvesColumn = bareColumn(halves);
+  QVBoxLayout* halves = indentedColumn(column_);
   for (const ProductItem& half : {item_.primary(), *item_.secondary()}) {
-    halvesColumn->addWidget(orderDivider(halves));
-    addProduct(halvesColumn, half, false);
-    if (!half.modifiers().isEmpty()) addModifiers(halvesColumn, half.modifiers());
+    halves->addWidget(orderDivider(this));
+    addProduct(halves, half, false);
+    if (!half.modifiers().isEmpty()) addModifiers(halves, half.modifiers());
   }
-  column_->addWidget(indented(halves));
 }
 
 void WidgetOrderItem::addProduct(QVBoxLayout* column, const ProductItem& product, bool nameOnly) {
-  StyledLabel* name = nameLabel(displayName(product.name()), "orderItemName");
+  StyledLabel* name = nameLabel(displayName(product.name()), "orderItemName", this);
   const int top = isFirst_ ? 0 : qRound(h(12));
   if (nameOnly) {
-    column->addWidget(topAlignedRow({name}, top));
+    addTopAlignedRow(column, {name}, top);
     return;
   }
   StyledLabel* quantity = nullptr;
   if (product.quantity() != Decimal(1)) {
-    quantity = label(money(product.quantity()), quantityStyle(), quantityColor(), "orderItemQuantity");
+    quantity = label(money(product.quantity()), quantityStyle(), quantityColor(), "orderItemQuantity", this);
   }
-  QWidget* amount = label(money(product.cost()), quantityStyle(), quantityColor(), "orderItemPrice");
-  column->addWidget(topAlignedRow({name, quantity, priceCell(amount)}, top));
+  QWidget* price = priceCell(money(product.cost()), quantityStyle(), quantityColor(), "orderItemPrice");
+  addTopAlignedRow(column, {name, quantity, price}, top);
 }
 
 void WidgetOrderItem::addModifiers(QVBoxLayout* column, const QList<ModifierItem>& modifiers) {
-  auto* block = new QWidget;
-  auto* blockColumn = bareColumn(block);
-  auto* header = new QWidget;
-  auto* headerRow = new QHBoxLayout(header);
-  headerRow->setContentsMargins(0, 0, 0, 0);
-  headerRow->setSpacing(qRound(w(8)));
-  headerRow->addWidget(label(toString(AppTranslates::orderModifiersTitle),
-                             styleText("g_small_2", "small", "small"),
-                             styleColor("dark_1", "dark_1", "basic_3"), "orderModifiersTitle"),
-                       0, Qt::AlignBottom);
+  QVBoxLayout* block = indentedColumn(column);
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(0, 0, 0, 0);
+  header->setSpacing(qRound(w(8)));
+  block->addLayout(header);
+  header->addWidget(label(toString(AppTranslates::orderModifiersTitle),
+                          styleText("g_small_2", "small", "small"),
+                          styleColor("dark_1", "dark_1", "basic_3"), "orderModifiersTitle", this),
+                    0, Qt::AlignBottom);
   const double thickness = configSwitch([](const DesignConfigBasic&) { return 1.0; },
                                         [](const DesignConfigClassic&) { return 1.5; },
                                         [](const DesignConfigModern&) { return 1.0; });
-  headerRow->addWidget(orderDivider(header, styleColor("basic_2", "secondary", "basic_3"), thickness),
-                       1, Qt::AlignBottom);
-  blockColumn->addWidget(header);
-  for (const ModifierItem& modifier : modifiers) blockColumn->addWidget(modifierRow(modifier));
-  column->addWidget(indented(block));
+  header->addWidget(orderDivider(this, styleColor("basic_2", "secondary", "basic_3"), thickness), 1,
+                    Qt::AlignBottom);
+  for (const ModifierItem& modifier : modifiers) addModifierRow(block, modifier);
 }
 
-QWidget* WidgetOrderItem::modifierRow(const ModifierItem& modifier) {
-  StyledLabel* name = nameLabel(toUpperCaseIfDefault(modifier.name()), "modifierName");
-  if (modifier.quantity() <= Decimal(0)) return topAlignedRow({name});
+void WidgetOrderItem::addModifierRow(QVBoxLayout* column, const ModifierItem& modifier) {
+  StyledLabel* name = nameLabel(toUpperCaseIfDefault(modifier.name()), "modifierName", this);
+  if (modifier.quantity() <= Decimal(0)) {
+    addTopAlignedRow(column, {name});
+    return;
+  }
   const bool charged = modifier.cost() > Decimal(0);
-  auto* quantity = label(money(modifier.quantity()), quantityStyle(), quantityColor(), "modifierQuantity");
-  const QString amountText = (charged ? QStringLiteral("+ ") : QString()) + money(modifier.cost());
-  const TextStyle amountStyle = styleText("g_small_2", "small_2", "small_2");
+  auto* quantity =
+      label(money(modifier.quantity()), quantityStyle(), quantityColor(), "modifierQuantity", this);
+  const QString amount = (charged ? QStringLiteral("+ ") : QString()) + money(modifier.cost());
   const QColor amountColor =
       charged ? styleColor("dark_1", "tertiary", "tertiary") : styleColor("dark_1");
-  QWidget* amount = label(amountText, amountStyle, amountColor, "modifierPrice");
-  return topAlignedRow({name, quantity, priceCell(amount)});
+  QWidget* price =
+      priceCell(amount, styleText("g_small_2", "small_2", "small_2"), amountColor, "modifierPrice");
+  addTopAlignedRow(column, {name, quantity, price});
 }
 
-QWidget* WidgetOrderItem::priceCell(QWidget* amount) {
-  auto* cell = new QWidget;
+QWidget* WidgetOrderItem::priceCell(const QString& amount, const TextStyle& style,
+                                    const QColor& color, const char* amountName) {
+  auto* cell = new QWidget(this);
   cell->setObjectName(QStringLiteral("priceCell"));
   auto* row = new QHBoxLayout(cell);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addStretch(1);
-  row->addWidget(amount);
+  row->addWidget(label(amount, style, color, amountName, cell));
   row->addWidget(label(QChar(0x00A0) + toUpperCaseIfDefault(QStringLiteral("₽")), quantityStyle(),
-                       quantityColor(), "currency"));
+                       quantityColor(), "currency", cell));
   cell->setMinimumWidth(qRound(controller_.width().value_or(w(70))));
   return controller_.layout(cell);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/models/order_item.h"
+#include "core/models/text_style.h"
 
 #include <QWidget>
 
-class QBoxLayout;
 class QVBoxLayout;
 
 namespace gs {
@@ -29,8 +29,10 @@ class WidgetOrderItem : public QWidget {
   void addCompoundLine();
   void addProduct(QVBoxLayout* column, const ProductItem& product, bool nameOnly);
   void addModifiers(QVBoxLayout* column, const QList<ModifierItem>& modifiers);
-  QWidget* modifierRow(const ModifierItem& modifier);
-  QWidget* priceCell(QWidget* amount);
+  void addModifierRow(QVBoxLayout* column, const ModifierItem& modifier);
+  // The amount and the currency right-aligned in a cell of the shared price column.
+  QWidget* priceCell(const QString& amount, const TextStyle& style, const QColor& color,
+                     const char* amountName);
 
   OrderItem item_;
   bool isFirst_;

@@ -15,7 +15,8 @@ namespace gs {
 namespace {
 
 constexpr milliseconds kScrollDuration{100};
-// Lines within this share of the view's height above and below it are built too.
+// Lines within this share of the view's height above and below it are built too, but not in
+// the frame of a rebuild: that frame builds only what it shows, the margin follows a frame later.
 constexpr double kNearViewShare = 0.5;
 
 }  // namespace
@@ -36,12 +37,22 @@ void WidgetOrderLineList::setLines(const QList<OrderItem>& lines) {
   lines_ = lines;
   heights_.assign(lines_.size(), 0);
   for (int i = 0; i < lineCount(); ++i) heights_[i] = estimateHeight(i);
+  narrowBandForAFrame();
   relayout();
 }
 
 void WidgetOrderLineList::rebuildLines() {
   clearBuilt();
+  narrowBandForAFrame();
   relayout();
+}
+
+void WidgetOrderLineList::narrowBandForAFrame() {
+  bandNarrow_ = true;
+  widenBand_ = scheduler().singleShot(kFrame, [this] {
+    bandNarrow_ = false;
+    relayout();
+  });
 }
 
 void WidgetOrderLineList::clearBuilt() {
@@ -85,7 +96,7 @@ int WidgetOrderLineList::maxScrollOffset() const { return verticalScrollBar()->m
 
 bool WidgetOrderLineList::buildVisible(int width) {
   const int viewHeight = viewport()->height();
-  const int margin = qRound(viewHeight * kNearViewShare);
+  const int margin = bandNarrow_ ? 0 : qRound(viewHeight * kNearViewShare);
   const int bandTop = scrollOffset() - margin;
   const int bandBottom = scrollOffset() + viewHeight + margin;
   bool changed = false;

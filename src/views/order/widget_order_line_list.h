@@ -41,6 +41,8 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   QWidget* buildEntry(int index);
   int estimateHeight(int index) const;
   void clearBuilt();
+  // Builds only the lines in view until the next frame.
+  void narrowBandForAFrame();
   void relayout();
   // Builds the lines that meet the visible band and measures them; true when a height changed.
   bool buildVisible(int width);
@@ -51,6 +53,8 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   std::map<int, QPointer<QWidget>> built_;
   ClockAnimation scrollAnimation_;
   std::unique_ptr<Timer> afterFrame_;
+  std::unique_ptr<Timer> widenBand_;
+  bool bandNarrow_ = false;
   bool relayouting_ = false;
 };
 

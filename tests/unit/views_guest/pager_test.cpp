@@ -19,7 +19,7 @@ TEST_F(GuestViewTest, PagerBuildsNeighboursAtRestSoATurnOnlyMovesBuiltPages) {
   pager = &view;
   show(view, {400, 300});
   ASSERT_EQ(builds, (std::vector<std::pair<int, double>>{{0, 0.0}})) << "the shown page at once";
-  time->advance(WidgetPager::kFrame);
+  time->advance(kFrame);
   ASSERT_EQ(builds.size(), 2u);
   EXPECT_EQ(builds[1].first, 1) << "its neighbour a frame later";
 
@@ -27,10 +27,10 @@ TEST_F(GuestViewTest, PagerBuildsNeighboursAtRestSoATurnOnlyMovesBuiltPages) {
   view.animateToPage(1, milliseconds(500));
   for (int frame = 0; view.page() < 1.0; ++frame) {
     ASSERT_LT(frame, 40);
-    time->advance(WidgetPager::kFrame);
+    time->advance(kFrame);
     EXPECT_TRUE(builds.empty()) << "built at " << builds.front().second;
   }
-  time->advance(WidgetPager::kFrame);
+  time->advance(kFrame);
   ASSERT_EQ(builds.size(), 1u);
   EXPECT_EQ(builds[0], (std::pair<int, double>{2, 1.0}));
 

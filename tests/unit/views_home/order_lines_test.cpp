@@ -147,6 +147,24 @@ TEST_F(OrderLines, PanelShowsNumberFollowsNewestLineAndBuildsOnlyLinesNearView) 
   EXPECT_LT(list->builtLineCount(), 40);
 }
 
+TEST_F(OrderLines, RebuildMakesTheLinesInViewAndTheNearOnesAFrameLater) {
+  setFixtureContext("order_100_lines.json");
+  WidgetOrder panel;
+  panel.resize(484, 768);
+  panel.show();
+  QCoreApplication::processEvents();
+  WidgetOrderLineList* list = panel.lineList();
+  time->advance(kFrame);
+  const int nearView = list->builtLineCount();
+
+  list->rebuildLines();
+  const int inView = list->builtLineCount();
+  EXPECT_GT(inView, 0);
+  EXPECT_LT(inView, nearView) << "the frame of a rebuild makes only what it shows";
+  time->advance(kFrame);
+  EXPECT_EQ(list->builtLineCount(), nearView);
+}
+
 TEST_F(OrderLines, EmptyPanelWithoutContext) {
   WidgetOrder panel;
   panel.configure(false);

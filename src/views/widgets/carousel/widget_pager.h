@@ -18,7 +18,6 @@ namespace gs {
 class WidgetPager : public QWidget {
  public:
   using PageBuilder = std::function<QWidget*(int page)>;
-  static constexpr milliseconds kFrame{16};
   static constexpr milliseconds kSnapDuration{300};
 
   WidgetPager(PageBuilder builder, QWidget* parent = nullptr);

@@ -12,7 +12,6 @@ namespace gs {
 // tests drive it on virtual time. Each step reports the new value.
 class KitAnimation {
  public:
-  static constexpr milliseconds kFrame{16};
   using Listener = std::function<void(double)>;
 
   KitAnimation(milliseconds duration, Listener onValue);

@@ -16,6 +16,8 @@ WidgetAppScaffold::WidgetAppScaffold(const QString& key, QWidget* body, QColor b
       reference_(reference),
       styleSystemBars_(styleSystemBars) {
   setObjectName(key);
+  // It covers itself: what lies under it need not be drawn first.
+  setAttribute(Qt::WA_OpaquePaintEvent, background_.alpha() == 255);
   if (body_) body_->setParent(this);
 }
 
