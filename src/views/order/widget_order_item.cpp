@@ -23,7 +23,9 @@ QColor nameColor() { return styleColor("basic_3", "basic_1", "basic_3"); }
 TextStyle quantityStyle() { return styleText("g_small_2", "small_2", "small_2"); }
 QColor quantityColor() { return nameColor(); }
 
-QString money(const Decimal& value) { return locate<ToolsMapperDecimal>()->roundPrice_optionalDot(value); }
+QString money(const Decimal& value) {
+  return locate<ToolsMapperDecimal>()->roundPrice_optionalDot(value);
+}
 
 QVBoxLayout* bareColumn() {
   auto* column = new QVBoxLayout;
@@ -57,7 +59,8 @@ StyledLabel* nameLabel(const QString& text, const char* objectName, QWidget* par
 }
 
 // A row of cells sharing the top edge, added to `column`.
-void addTopAlignedRow(QBoxLayout* column, std::initializer_list<QWidget*> cells, int topMargin = 0) {
+void addTopAlignedRow(QBoxLayout* column, std::initializer_list<QWidget*> cells,
+                      int topMargin = 0) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, topMargin, 0, 0);
   row->setSpacing(qRound(w(8)));
@@ -122,9 +125,11 @@ void WidgetOrderItem::addProduct(QVBoxLayout* column, const ProductItem& product
   }
   StyledLabel* quantity = nullptr;
   if (product.quantity() != Decimal(1)) {
-    quantity = label(money(product.quantity()), quantityStyle(), quantityColor(), "orderItemQuantity", this);
+    quantity = label(money(product.quantity()), quantityStyle(), quantityColor(),
+                     "orderItemQuantity", this);
   }
-  QWidget* price = priceCell(money(product.cost()), quantityStyle(), quantityColor(), "orderItemPrice");
+  QWidget* price =
+      priceCell(money(product.cost()), quantityStyle(), quantityColor(), "orderItemPrice");
   addTopAlignedRow(column, {name, quantity, price}, top);
 }
 
@@ -134,10 +139,10 @@ void WidgetOrderItem::addModifiers(QVBoxLayout* column, const QList<ModifierItem
   header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(qRound(w(8)));
   block->addLayout(header);
-  header->addWidget(label(toString(AppTranslates::orderModifiersTitle),
-                          styleText("g_small_2", "small", "small"),
-                          styleColor("dark_1", "dark_1", "basic_3"), "orderModifiersTitle", this),
-                    0, Qt::AlignBottom);
+  header->addWidget(
+      label(toString(AppTranslates::orderModifiersTitle), styleText("g_small_2", "small", "small"),
+            styleColor("dark_1", "dark_1", "basic_3"), "orderModifiersTitle", this),
+      0, Qt::AlignBottom);
   const double thickness = configSwitch([](const DesignConfigBasic&) { return 1.0; },
                                         [](const DesignConfigClassic&) { return 1.5; },
                                         [](const DesignConfigModern&) { return 1.0; });
