@@ -46,16 +46,22 @@ class IdleSlot : public ViewSlot {
   WidgetIdle* idle_;
 };
 
-// The guest panel reads the context when it is made, so every context makes a new one.
+// The guest card is drawn from its inputs when it is made; a context that changes none of them
+// keeps the card, its picture and its code as they are.
 class GuestSlot : public ViewSlot {
  public:
   explicit GuestSlot(QWidget* parent) : ViewSlot(QString(), parent) {}
   void refresh() override {
-    const auto& payload = locate<ServiceAppContext>()->payload();
-    const bool client = payload && payload->order() && payload->order()->client();
+    GuestCardInputs inputs = guestCardInputs();
+    if (view() && inputs == shown_) return;
+    const bool client = inputs.isClient();
     setObjectName(client ? QStringLiteral("WidgetClient") : QStringLiteral("WidgetAnonym"));
-    setView(client ? static_cast<QWidget*>(new WidgetClient) : new WidgetAnonym);
+    setView(client ? static_cast<QWidget*>(new WidgetClient(inputs)) : new WidgetAnonym(inputs));
+    shown_ = std::move(inputs);
   }
+
+ private:
+  GuestCardInputs shown_;
 };
 
 // The bar keeps its carousel position across contexts.

@@ -81,10 +81,10 @@ ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
     : QWidget(parent), slots_(std::move(parts)) {
   setObjectName(QStringLiteral("ScreenHome"));
   locate<ServiceDrovikDebug>()->setDebugEnabled(false);
-  scaleListener_ = locate<ServiceDisplayScale>()->addListener([this] { rebuild(); });
+  scaleListener_ = locate<ServiceDisplayScale>()->addListener([this] { restyle(); });
   auto bus = locate<ToolsEventBus>();
   designSubscription_ = ScopedSubscription(
-      bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { rebuild(); }));
+      bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { restyle(); }));
   contextSubscription_ = ScopedSubscription(
       bus->subscribe<EventAppContextChanged>(
           [this](const EventAppContextChanged&) { rebuildOnNextTurn(); }));
@@ -179,6 +179,12 @@ void ScreenHome::rebuild() {
   }
 }
 
+// Views keep what a new context leaves unchanged; a new design or scale draws them all anew.
+void ScreenHome::restyle() {
+  dropWorking();
+  rebuild();
+}
+
 void ScreenHome::showIdle() {
   dropWorking();
   if (!idle_) {
@@ -191,17 +197,14 @@ void ScreenHome::showIdle() {
 
 void ScreenHome::showWorking() {
   delete idle_.data();
-  // The scaffold takes its colour when it is made; a design change makes a new one.
-  const QColor background = styleColor("plain_1", "basic_3", "general");
-  if (working_ && working_->background() != background) dropWorking();
-  if (!working_) buildWorking(background);
+  if (!working_) buildWorking();
   updateColumns();
   order_->configure(serviceButtonsVisible_);
   updatePayment(paymentState());
   logScreenParams();
 }
 
-void ScreenHome::buildWorking(const QColor& background) {
+void ScreenHome::buildWorking() {
   auto* body = new QWidget;
   auto* row = new QHBoxLayout(body);
   row->setContentsMargins(0, 0, 0, 0);
@@ -223,7 +226,8 @@ void ScreenHome::buildWorking(const QColor& background) {
     column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(column);
   }
-  working_ = new WidgetAppScaffold(QStringLiteral("HomeScreen_ScaffoldKey"), body, background,
+  working_ = new WidgetAppScaffold(QStringLiteral("HomeScreen_ScaffoldKey"), body,
+                                   styleColor("plain_1", "basic_3", "general"),
                                    styleColor("plain_1", "plain_1", "general"), true, this);
   working_->setGeometry(rect());
   working_->show();

@@ -58,7 +58,8 @@ class ScreenHome : public QWidget {
   QCoro::Task<> showRetryAlert(QString message);
   void showIdle();
   void showWorking();
-  void buildWorking(const QColor& background);
+  void restyle();
+  void buildWorking();
   void dropWorking();
   void updateColumns();
   void updatePayment(bool paying);

@@ -8,6 +8,7 @@
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
+#include "views/widgets/guest/widget_anonym.h"
 
 #include <QMouseEvent>
 
@@ -94,6 +95,29 @@ TEST_F(HomeScreen, WorkingLayoutSitsOnTheScaffoldOfTheStyle) {
     EXPECT_TRUE(scaffolds[0]->systemBars().has_value()) << preset;
     EXPECT_TRUE(scaffolds[0]->isAncestorOf(screen->order())) << preset;
   }
+}
+
+TEST_F(HomeScreen, GuestCardStaysWhileContextsLeaveItsInputsAndIsMadeAnewOtherwise) {
+  auto screen = showScreen();
+  const auto card = [&] { return QPointer(screen->guestPanel()->findChild<WidgetAnonym*>()); };
+  Json order{{"loyalty",
+              {{"anonymousGreetingText", "Hello"}, {"anonymousQrData", "https://example.com/a"}}}};
+  setContext(test::openOrder(order));
+  const auto first = card();
+  ASSERT_TRUE(first);
+
+  order["orderItems"] = Json::array({test::plainLine("Soup", 1, 100)});
+  setContext(test::openOrder(order));
+  EXPECT_EQ(card(), first) << "a new line leaves the guest card as it is";
+
+  order["loyalty"]["anonymousQrData"] = "https://example.com/b";
+  setContext(test::openOrder(order));
+  EXPECT_TRUE(first.isNull()) << "new code data makes a new card";
+  const auto second = card();
+  ASSERT_TRUE(second);
+  locate<ToolsEventBus>()->post(EventDesignUpdate{});
+  EXPECT_TRUE(second.isNull()) << "a new design draws the card anew";
+  EXPECT_TRUE(card());
 }
 
 TEST_F(HomeScreen, FailedGreetingImagesLeaveTheWorkingLayout) {

@@ -5,23 +5,26 @@
 
 namespace gs {
 
-namespace {
-const Order* currentOrder() {
+GuestCardInputs guestCardInputs() {
+  GuestCardInputs inputs;
   const auto& payload = locate<ServiceAppContext>()->payload();
-  return payload && payload->order() ? &*payload->order() : nullptr;
+  inputs.hasContext = payload != nullptr;
+  if (!payload || !payload->order()) return inputs;
+  const Order& order = *payload->order();
+  if (const auto& client = order.client()) {
+    inputs.clientName = client->name();
+    inputs.clientImageUrl = client->imageUrl();
+  }
+  const Loyalty& loyalty = order.loyalty();
+  inputs.clientGreetingMessage = loyalty.clientGreetingMessage();
+  inputs.recommendationsHeading =
+      !loyalty.recommendations().isEmpty() && loyalty.promotions().isEmpty();
+  inputs.bonusEarnEnabled = loyalty.bonusEarnEnabled();
+  inputs.clientPointsTotal = loyalty.clientPointsTotal();
+  inputs.anonymousGreetingText = loyalty.anonymousGreetingText();
+  inputs.anonymousLoyaltyText = loyalty.anonymousLoyaltyText();
+  inputs.anonymousQrData = loyalty.anonymousQrData();
+  return inputs;
 }
-}  // namespace
-
-Loyalty currentLoyalty() {
-  const Order* order = currentOrder();
-  return order ? order->loyalty() : Loyalty();
-}
-
-std::optional<Client> currentClient() {
-  const Order* order = currentOrder();
-  return order ? order->client() : std::nullopt;
-}
-
-bool hasContext() { return locate<ServiceAppContext>()->payload() != nullptr; }
 
 }  // namespace gs

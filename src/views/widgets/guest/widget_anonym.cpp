@@ -3,7 +3,6 @@
 #include "core/services/style_switch.h"
 #include "core/ui/display_scale.h"
 #include "views/widgets/guest/guest_card.h"
-#include "views/widgets/guest/guest_context.h"
 #include "views/widgets/guest/widget_barcode.h"
 #include "views/widgets/designed/kit_style.h"
 
@@ -103,14 +102,13 @@ QWidget* qrPlate(const QString& data, QWidget* card) {
 
 }  // namespace
 
-WidgetAnonym::WidgetAnonym(QWidget* parent) : QWidget(parent) {
+WidgetAnonym::WidgetAnonym(const GuestCardInputs& inputs, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("WidgetAnonym"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  if (!hasContext()) return;
-  const Loyalty loyalty = currentLoyalty();
-  build(toUpperCaseIfDefault(loyalty.anonymousGreetingText()),
-        toUpperCaseIfDefault(loyalty.anonymousLoyaltyText()), loyalty.anonymousQrData());
+  if (!inputs.hasContext) return;
+  build(toUpperCaseIfDefault(inputs.anonymousGreetingText),
+        toUpperCaseIfDefault(inputs.anonymousLoyaltyText), inputs.anonymousQrData);
 }
 
 QList<WidgetAnonym::Run> WidgetAnonym::invitationRuns(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/widgets/guest/guest_context.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -15,7 +17,8 @@ class WidgetAnonym : public QWidget {
     bool digits = false;
   };
 
-  explicit WidgetAnonym(QWidget* parent = nullptr);
+  explicit WidgetAnonym(const GuestCardInputs& inputs = guestCardInputs(),
+                        QWidget* parent = nullptr);
 
   // Whether the card is drawn (some text to show).
   bool isShown() const { return shown_; }

@@ -7,7 +7,6 @@
 #include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_app_divider.h"
 #include "views/widgets/guest/guest_card.h"
-#include "views/widgets/guest/guest_context.h"
 #include "views/widgets/guest/widget_profile_image.h"
 
 #include <QHBoxLayout>
@@ -76,19 +75,19 @@ QLabel* elided(const QString& text, const TextStyle& style, Qt::Alignment alignm
 
 }  // namespace
 
-WidgetClient::WidgetClient(QWidget* parent) : QWidget(parent) {
+WidgetClient::WidgetClient(const GuestCardInputs& inputs, QWidget* parent)
+    : QWidget(parent), inputs_(inputs) {
   setObjectName(QStringLiteral("WidgetClient"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  if (currentClient()) build();
+  if (inputs_.isClient()) build();
 }
 
 void WidgetClient::build() {
-  const Loyalty loyalty = currentLoyalty();
-  const bool heading = !loyalty.recommendations().isEmpty() && loyalty.promotions().isEmpty();
+  const bool heading = inputs_.recommendationsHeading;
   lowerText_ = gs::toUpperCaseIfDefault(heading ? toString(AppTranslates::recommendationsTitle)
-                                                : loyalty.clientGreetingMessage());
-  const bool tall = !loyalty.clientGreetingMessage().isEmpty() || heading;
+                                                : inputs_.clientGreetingMessage);
+  const bool tall = !inputs_.clientGreetingMessage.isEmpty() || heading;
   cardDesignHeight_ = tall ? kTallCard : kShortCard;
   shown_ = true;
 
@@ -109,21 +108,21 @@ void WidgetClient::build() {
 }
 
 QWidget* WidgetClient::buildTopRow(QWidget* card) {
-  const Loyalty loyalty = currentLoyalty();
   auto* top = new QWidget(card);
   auto* row = new QHBoxLayout(top);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new WidgetProfileImage(QSizeF(f(kAvatar), f(kAvatar)), top));
+  row->addWidget(
+      new WidgetProfileImage(QSizeF(f(kAvatar), f(kAvatar)), inputs_.clientImageUrl, top));
 
   auto* names = new QVBoxLayout();
   names->addWidget(textLabel(toString(AppTranslates::profileGreeting), smallStyle(), topColor(),
                              Qt::AlignLeft, top));
   QLabel* name =
-      elided(gs::toUpperCaseIfDefault(currentClient()->name()), nameStyle(), Qt::AlignLeft, top);
+      elided(gs::toUpperCaseIfDefault(*inputs_.clientName), nameStyle(), Qt::AlignLeft, top);
   name->setObjectName(QStringLiteral("clientName"));
   names->addWidget(name);
   row->addLayout(names, 1);
-  if (!loyalty.bonusEarnEnabled()) return top;
+  if (!inputs_.bonusEarnEnabled) return top;
 
   WidgetAppDivider::Options vertical;
   vertical.vertical = true;
@@ -135,7 +134,7 @@ QWidget* WidgetClient::buildTopRow(QWidget* card) {
   pointsColumn->addWidget(textLabel(toString(AppTranslates::pluralBonusZero), smallStyle(),
                                     topColor(), Qt::AlignCenter, points));
   pointsColumn->addWidget(
-      elided(ToolsMapper::roundPrice_optionalDot(static_cast<double>(loyalty.clientPointsTotal())),
+      elided(ToolsMapper::roundPrice_optionalDot(static_cast<double>(inputs_.clientPointsTotal)),
              nameStyle(), Qt::AlignCenter, points));
   row->addWidget(points);
   return top;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/widgets/guest/guest_context.h"
+
 #include <QWidget>
 
 namespace gs {
@@ -8,7 +10,8 @@ namespace gs {
 // system earns points, and below them its greeting message or the recommendations heading.
 class WidgetClient : public QWidget {
  public:
-  explicit WidgetClient(QWidget* parent = nullptr);
+  explicit WidgetClient(const GuestCardInputs& inputs = guestCardInputs(),
+                        QWidget* parent = nullptr);
 
   bool isShown() const { return shown_; }
   // The text under the top row, empty when there is none.
@@ -20,6 +23,7 @@ class WidgetClient : public QWidget {
   void build();
   QWidget* buildTopRow(QWidget* card);
 
+  GuestCardInputs inputs_;
   bool shown_ = false;
   QString lowerText_;
   double cardDesignHeight_ = 0;

@@ -2,7 +2,6 @@
 
 #include "core/services/style_switch.h"
 #include "views/widgets/design_image/widget_design_image.h"
-#include "views/widgets/guest/guest_context.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 #include "views/widgets/rounded_clip.h"
 #include "views/widgets/designed/kit_style.h"
@@ -16,11 +15,10 @@ constexpr double kCircle = 999;
 const QString kDefaultAvatar = QStringLiteral("assets/images/profile_male.svg");
 }  // namespace
 
-WidgetProfileImage::WidgetProfileImage(QSizeF size, QWidget* parent) : QWidget(parent) {
+WidgetProfileImage::WidgetProfileImage(QSizeF size, const QString& url, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("WidgetProfileImage"));
   setFixedSize(size.toSize());
-  const std::optional<Client> client = currentClient();
-  const QString url = client ? client->imageUrl() : QString();
   if (url.isEmpty()) {
     content_ = makePlaceholder();
     return;

@@ -5,11 +5,11 @@
 
 namespace gs {
 
-// The client's avatar in a circle: the client's image, else (also when it fails) the design's
+// The client's avatar in a circle: the image at `url`, else (also when it fails) the design's
 // placeholder.
 class WidgetProfileImage : public QWidget {
  public:
-  explicit WidgetProfileImage(QSizeF size, QWidget* parent = nullptr);
+  WidgetProfileImage(QSizeF size, const QString& url, QWidget* parent = nullptr);
 
   // The placeholder image source ("assets/..." or a URL), none for the default placeholder.
   static std::optional<QString> placeholderSource();
