@@ -49,9 +49,12 @@ Body stepBody(const QString& stepName, Body body) {
 void afterUiStarted(QWidget* content) {
   const QString wanted = fault();
   if (wanted == QStringLiteral("paint")) {
-    auto* faulty = new ThrowingPaint(content);
+    // On the window itself: the screens rebuild their own children, and an opaque one laid
+    // over the faulty widget would spare it from painting.
+    auto* faulty = new ThrowingPaint(content->window());
     faulty->setGeometry(0, 0, 10, 10);
     faulty->show();
+    faulty->raise();
   } else if (wanted == QStringLiteral("task")) {
     runDetached(throwLater());
   }
