@@ -85,9 +85,8 @@ ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
   auto bus = locate<ToolsEventBus>();
   designSubscription_ = ScopedSubscription(
       bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { restyle(); }));
-  contextSubscription_ = ScopedSubscription(
-      bus->subscribe<EventAppContextChanged>(
-          [this](const EventAppContextChanged&) { rebuildOnNextTurn(); }));
+  contextSubscription_ = ScopedSubscription(bus->subscribe<EventAppContextChanged>(
+      [this](const EventAppContextChanged&) { rebuildOnNextTurn(); }));
   firstFrame_ = scheduler().singleShot(0ms, [this] { afterFirstFrame(); });
   rebuild();
 }
@@ -191,6 +190,7 @@ void ScreenHome::showIdle() {
     idle_ = slots_->idle(this);
     idle_->setGeometry(rect());
     idle_->show();
+    stackUnderPages();
   }
   idle_->refresh();
 }
@@ -231,6 +231,7 @@ void ScreenHome::buildWorking() {
                                    styleColor("plain_1", "plain_1", "general"), true, this);
   working_->setGeometry(rect());
   working_->show();
+  stackUnderPages();
 }
 
 void ScreenHome::dropWorking() {
@@ -262,7 +263,16 @@ void ScreenHome::updatePayment(bool paying) {
   payment_ = new DialogPayment(this);
   payment_->setGeometry(rect());
   payment_->show();
-  payment_->raise();
+  stackUnderPages();
+}
+
+// The screen's own layers, made again as contexts come, stay under the pages opened on it.
+void ScreenHome::stackUnderPages() {
+  if (payment_) payment_->lower();
+  for (QWidget* base :
+       {static_cast<QWidget*>(working_.data()), static_cast<QWidget*>(idle_.data())}) {
+    if (base) base->lower();
+  }
 }
 
 void ScreenHome::onDoubleTap() {
@@ -295,7 +305,7 @@ void ScreenHome::logScreenParams() const {
   const QWidget* shown = window();
   logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
            .arg(locate<ServiceDisplayScale>()->isWideScreen() ? QStringLiteral("true")
-                                                                  : QStringLiteral("false"),
+                                                              : QStringLiteral("false"),
                 realText(shown->width()), realText(shown->height())));
 }
 
@@ -305,8 +315,9 @@ void ScreenHome::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ScreenHome::resizeEvent(QResizeEvent*) {
-  for (QWidget* child : {static_cast<QWidget*>(idle_.data()), static_cast<QWidget*>(working_.data()),
-                         static_cast<QWidget*>(payment_.data())}) {
+  for (QWidget* child :
+       {static_cast<QWidget*>(idle_.data()), static_cast<QWidget*>(working_.data()),
+        static_cast<QWidget*>(payment_.data())}) {
     if (child) child->setGeometry(rect());
   }
 }

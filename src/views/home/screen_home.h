@@ -59,6 +59,7 @@ class ScreenHome : public QWidget {
   void showIdle();
   void showWorking();
   void restyle();
+  void stackUnderPages();
   void buildWorking();
   void dropWorking();
   void updateColumns();

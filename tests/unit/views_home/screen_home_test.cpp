@@ -3,6 +3,8 @@
 #include "home_test_support.h"
 #include "support/events/tools_event_bus.h"
 #include "support/registry/registry.h"
+#include "support/tools/tools_navigator.h"
+#include "test_env.h"
 #include "views/home/screen_home.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
@@ -10,7 +12,10 @@
 #include "views/widgets/designed/widget_app_scaffold.h"
 #include "views/widgets/guest/widget_anonym.h"
 
+#include <QLabel>
 #include <QMouseEvent>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -118,6 +123,35 @@ TEST_F(HomeScreen, GuestCardStaysWhileContextsLeaveItsInputsAndIsMadeAnewOtherwi
   locate<ToolsEventBus>()->post(EventDesignUpdate{});
   EXPECT_TRUE(second.isNull()) << "a new design draws the card anew";
   EXPECT_TRUE(card());
+}
+
+TEST_F(HomeScreen, PagesOpenedOnTheScreenStayAboveTheLayersItMakesAgain) {
+  auto screen = showScreen();
+  auto navigator = locate<ToolsNavigator>();
+  navigator->setHost(screen.get());
+  auto* page = new QLabel(QStringLiteral("status"));
+  test::TaskProbe<QVariant> pushed(navigator->push(screen.get(), page));
+  const auto pageOnTop = [&] {
+    const QWidget* hit = screen->childAt(screen->rect().center());
+    return hit == page || page->isAncestorOf(hit);
+  };
+  const Json order{{"orderItems", Json::array()}};
+  Json paying = test::openOrder(order);
+  paying["currentIikoScreen"] = "OrderPayScreen";
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"working layout", [&] { setContext(test::openOrder(order)); }},
+      {"payment overlay", [&] { setContext(paying); }},
+      {"new design", [] { locate<ToolsEventBus>()->post(EventDesignUpdate{}); }},
+      {"slideshow", [&] { setContext(withImages(test::openOrder(order), false)); }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_TRUE(pageOnTop()) << c.name;
+  }
+  navigator->clearBackStack(screen.get());
 }
 
 TEST_F(HomeScreen, FailedGreetingImagesLeaveTheWorkingLayout) {
