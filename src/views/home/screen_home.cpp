@@ -266,12 +266,15 @@ void ScreenHome::updatePayment(bool paying) {
   stackUnderPages();
 }
 
+std::array<QWidget*, 3> ScreenHome::layers() const {
+  return {idle_.data(), working_.data(), payment_.data()};
+}
+
 // The screen's own layers, made again as contexts come, stay under the pages opened on it.
 void ScreenHome::stackUnderPages() {
-  if (payment_) payment_->lower();
-  for (QWidget* base :
-       {static_cast<QWidget*>(working_.data()), static_cast<QWidget*>(idle_.data())}) {
-    if (base) base->lower();
+  const auto bottomUp = layers();
+  for (auto layer = bottomUp.rbegin(); layer != bottomUp.rend(); ++layer) {
+    if (*layer) (*layer)->lower();
   }
 }
 
@@ -315,10 +318,8 @@ void ScreenHome::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ScreenHome::resizeEvent(QResizeEvent*) {
-  for (QWidget* child :
-       {static_cast<QWidget*>(idle_.data()), static_cast<QWidget*>(working_.data()),
-        static_cast<QWidget*>(payment_.data())}) {
-    if (child) child->setGeometry(rect());
+  for (QWidget* layer : layers()) {
+    if (layer) layer->setGeometry(rect());
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace gs {
@@ -59,6 +60,8 @@ class ScreenHome : public QWidget {
   void showIdle();
   void showWorking();
   void restyle();
+  // The screen's own views, bottom up; the slideshow and the working layout never coexist.
+  std::array<QWidget*, 3> layers() const;
   void stackUnderPages();
   void buildWorking();
   void dropWorking();

@@ -63,26 +63,34 @@ Order WidgetOrder::currentOrder() {
 
 int WidgetOrder::expectedPriceCells(const Order& order) {
   int count = 0;
-  for (const OrderItem& item : order.orderItems()) count += 1 + static_cast<int>(item.modifiers().size());
+  for (const OrderItem& item : order.orderItems()) {
+    count += 1 + static_cast<int>(item.modifiers().size());
+  }
   return count;
 }
 
 QWidget* WidgetOrder::buildTitleBar() {
+  // A design change makes a new panel, so the colours and styles are set once here.
   titleBar_ = new QWidget;
   titleBar_->setObjectName(QStringLiteral("orderTitleBar"));
   titleBar_->setAutoFillBackground(true);
   titleBar_->setFixedHeight(qRound(h(80)));
+  QPalette palette = titleBar_->palette();
+  palette.setColor(QPalette::Window, styleColor("general"));
+  titleBar_->setPalette(palette);
   title_ = new StyledLabel;
   title_->setObjectName(QStringLiteral("orderTitle"));
   title_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  title_->applyStyle(styleText("name"), styleColor("basic_3"));
   developerButton_ = developerButton();
-  titleRow_ = new QHBoxLayout(titleBar_);
+  settingsButton_ = settingsButton();
+  auto* row = new QHBoxLayout(titleBar_);
   const int side = qRound(w(20));
-  titleRow_->setContentsMargins(side, 0, side, 0);
-  titleRow_->setSpacing(qRound(w(12)));
-  titleRow_->addWidget(title_, 1, Qt::AlignVCenter);
-  titleRow_->addWidget(developerButton_, 0, Qt::AlignVCenter);
-  placeSettingsIcon();
+  row->setContentsMargins(side, 0, side, 0);
+  row->setSpacing(qRound(w(12)));
+  row->addWidget(title_, 1, Qt::AlignVCenter);
+  row->addWidget(developerButton_, 0, Qt::AlignVCenter);
+  row->addWidget(settingsButton_, 0, Qt::AlignVCenter);
   return titleBar_;
 }
 
@@ -91,7 +99,8 @@ QAbstractButton* WidgetOrder::developerButton() {
   auto* button = new QToolButton;
   button->setObjectName(QStringLiteral("orderDeveloperButton"));
   button->setAutoRaise(true);
-  button->setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+  button->setIcon(
+      QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
   button->setIconSize(QSize(size, size));
   connect(button, &QToolButton::clicked, this, [this] {
     if (actions_.developer) actions_.developer();
@@ -99,15 +108,13 @@ QAbstractButton* WidgetOrder::developerButton() {
   return button;
 }
 
-void WidgetOrder::placeSettingsIcon() {
-  const QColor color = styleColor("basic_1");
-  if (settingsButton_ && settingsButton_->color() == color) return;
-  delete settingsButton_;
+WidgetAppIcon* WidgetOrder::settingsButton() {
   const QPointer<WidgetOrder> self(this);
-  settingsButton_ = new WidgetAppIcon(QStringLiteral("assets/icons/settings.32.svg"), w(32), color,
-                                      [self] { return runAction(self ? self->actions_.settings : nullptr); });
-  settingsButton_->setObjectName(QStringLiteral("orderSettingsButton"));
-  titleRow_->addWidget(settingsButton_, 0, Qt::AlignVCenter);
+  auto* button = new WidgetAppIcon(
+      QStringLiteral("assets/icons/settings.32.svg"), w(32), styleColor("basic_1"),
+      [self] { return runAction(self ? self->actions_.settings : nullptr); });
+  button->setObjectName(QStringLiteral("orderSettingsButton"));
+  return button;
 }
 
 void WidgetOrder::configure(bool showServiceButtons) {
@@ -127,14 +134,9 @@ void WidgetOrder::rebuild() {
 }
 
 void WidgetOrder::updateTitleBar(const Order& order) {
-  QPalette palette = titleBar_->palette();
-  palette.setColor(QPalette::Window, styleColor("general"));
-  titleBar_->setPalette(palette);
   QString title = toUpperCaseIfDefault(AppTranslates::orderTitle);
   if (order.number()) title += ' ' + *order.number();
   title_->setText(title);
-  title_->applyStyle(styleText("name"), styleColor("basic_3"));
-  placeSettingsIcon();
   developerButton_->setVisible(showServiceButtons_);
   settingsButton_->setVisible(showServiceButtons_);
 }

@@ -46,8 +46,7 @@ class WidgetOrder : public QWidget {
  private:
   QWidget* buildTitleBar();
   QAbstractButton* developerButton();
-  // The settings icon in the style's colour, made again when the design changed it.
-  void placeSettingsIcon();
+  WidgetAppIcon* settingsButton();
   void rebuild();
   void updateTitleBar(const Order& order);
 
@@ -56,7 +55,6 @@ class WidgetOrder : public QWidget {
   bool showServiceButtons_ = false;
   QWidget* titleBar_ = nullptr;
   StyledLabel* title_ = nullptr;
-  QHBoxLayout* titleRow_ = nullptr;
   QAbstractButton* developerButton_ = nullptr;
   WidgetAppIcon* settingsButton_ = nullptr;
   WidgetOrderLineList* list_;
