@@ -18,12 +18,14 @@ FakeBackend::FakeBackend() {
   crash.respond("POST", kCrashEnvelopePath, FakeResponse::json({{"id", "0"}}));
 }
 
-void FakeBackend::applySettings() const {
-  Settings::instance().loadJson({{"auth_base_url", auth.baseUrl().toStdString()},
-                                 {"terminals_base_url", terminals.baseUrl().toStdString()},
-                                 {"payloads_base_url", payloads.baseUrl().toStdString()},
-                                 {"log_service_url", logs.baseUrl().toStdString()},
-                                 {"auth_client_password", kClientPassword.toStdString()}});
+void FakeBackend::applySettings(const FakeJson& extra) const {
+  FakeJson settings{{"auth_base_url", auth.baseUrl().toStdString()},
+                    {"terminals_base_url", terminals.baseUrl().toStdString()},
+                    {"payloads_base_url", payloads.baseUrl().toStdString()},
+                    {"log_service_url", logs.baseUrl().toStdString()},
+                    {"auth_client_password", kClientPassword.toStdString()}};
+  settings.update(extra);
+  Settings::instance().loadJson(settings);
 }
 
 FakeJson FakeBackend::issueToken() {

@@ -28,8 +28,9 @@ class FakeBackend {
   FakeHttpService logs;
   FakeHttpService crash;
 
-  // Points the deployment settings at these services, with the client password above.
-  void applySettings() const;
+  // Points the deployment settings at these services, with the client password above and
+  // the `extra` settings.
+  void applySettings(const FakeJson& extra = FakeJson::object()) const;
 
   int tokenRequests() const { return auth.count("POST", kTokenPath); }
   const QStringList& accessTokens() const { return accessTokens_; }

@@ -31,7 +31,12 @@ HomeRenderer::HomeRenderer(const RenderOptions& options)
     : images_(imageServer(options.imagesDir)), stage_(options.stage) {
   stage_.show(contextOf(options, images_.get()));
   stage_.settle();
+  if (options.dialog.isEmpty()) return;
+  dialog_ = std::make_unique<DialogScene>(options.dialog, stage_.screen());
+  stage_.settle();
 }
+
+HomeRenderer::~HomeRenderer() = default;
 
 QImage HomeRenderer::image() const { return stage_.screen().grab().toImage(); }
 

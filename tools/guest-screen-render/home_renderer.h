@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialog_scene.h"
 #include "fixture_image_server.h"
 #include "home_stage.h"
 #include "render_options.h"
@@ -15,6 +16,7 @@ namespace gs::render {
 class HomeRenderer {
  public:
   explicit HomeRenderer(const RenderOptions& options);
+  ~HomeRenderer();
 
   QImage image() const;
   // Texts of the visible labels, top to bottom, and left to right within a line.
@@ -23,6 +25,7 @@ class HomeRenderer {
  private:
   std::unique_ptr<FixtureImageServer> images_;
   HomeStage stage_;
+  std::unique_ptr<DialogScene> dialog_;  // before the stage's screen goes
 };
 
 }  // namespace gs::render

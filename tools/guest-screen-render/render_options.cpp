@@ -1,5 +1,7 @@
 #include "render_options.h"
 
+#include "dialog_scene.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +69,8 @@ RenderOptions parseRenderOptions(const QStringList& arguments) {
   const QCommandLineOption images(QStringLiteral("images"), QStringLiteral("Folder that serves the context's image URLs by their path."), QStringLiteral("DIR"));
   const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("FILE"));
   const QCommandLineOption texts(QStringLiteral("texts"), QStringLiteral("Print the visible texts in reading order."));
-  parser.addOptions({context, buildConfig, size, preset, theme, images, out, texts});
+  const QCommandLineOption dialog(QStringLiteral("dialog"), QStringLiteral("Service window over the screen: ") + DialogScene::names().join(QStringLiteral(", ")) + '.', QStringLiteral("NAME"));
+  parser.addOptions({context, buildConfig, size, preset, theme, images, out, texts, dialog});
   if (!parser.parse(arguments)) throw InvalidInput(parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
     throw InvalidInput(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
@@ -94,6 +97,12 @@ RenderOptions parseRenderOptions(const QStringList& arguments) {
   }
   options.out = parser.value(out);
   options.texts = parser.isSet(texts);
+  options.dialog = parser.value(dialog);
+  if (parser.isSet(dialog) && !DialogScene::names().contains(options.dialog)) {
+    throw InvalidInput(QStringLiteral("--dialog must be one of ") +
+                       DialogScene::names().join(QStringLiteral(", ")) + QStringLiteral(", got ") +
+                       options.dialog);
+  }
   return options;
 }
 

@@ -18,6 +18,7 @@ struct RenderOptions {
   StageOptions stage;
   QString imagesDir;  // empty: images from where their URLs point
   QString out;
+  QString dialog;  // a service window over the screen, empty for none
   bool texts = false;
 };
 

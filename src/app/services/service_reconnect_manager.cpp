@@ -50,12 +50,14 @@ milliseconds ServiceReconnectManager::retryDelay(int attempt) {
   return std::min(milliseconds(1000 << exponent), kMaxRetryDelay);
 }
 
+bool ServiceReconnectManager::unpaired(const QString& reason) const {
+  if (link_.hasStartPayload()) return false;
+  logI(prefix(reason) + QStringLiteral("pluginConnectionData == null, пропускаем"));
+  return true;
+}
+
 void ServiceReconnectManager::requestFullReconnect(const QString& reason) {
-  if (disposed_) return;
-  if (!link_.hasStartPayload()) {
-    logI(prefix(reason) + QStringLiteral("pluginConnectionData == null, пропускаем"));
-    return;
-  }
+  if (disposed_ || unpaired(reason)) return;
   logI(prefix(reason) + QStringLiteral("запрос полного реконнекта"));
   pendingReason_ = reason;
   requestTimer_ = scheduler().singleShot(kRequestDelay, [this, reason] {
@@ -69,7 +71,7 @@ void ServiceReconnectManager::startDetached(const QString& reason) {
 }
 
 QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString reason) {
-  if (disposed_) co_return;
+  if (disposed_ || unpaired(reason)) co_return;
   if (running_) {
     logI(prefix(reason) + QStringLiteral("реконнект уже выполняется, поставим в очередь повтор"));
     repeatQueued_ = true;
@@ -98,8 +100,15 @@ QCoro::Task<> ServiceReconnectManager::runSteps(QString reason) {
     // outlives its time limit still finds its captures.
     auto stop = runStep([this] { return link_.stopListen(); }, reason, QStringLiteral("stopListen"));
     co_await std::move(stop);
+    if (unpaired(reason)) co_return;
     auto connect = runStep([this] { return link_.connect(); }, reason, QStringLiteral("sendConnect"));
     co_await std::move(connect);
+    if (unpaired(reason)) {
+      // Unpaired while connecting: the new connection has nothing to follow.
+      auto closing = link_.stopListen();
+      co_await std::move(closing);
+      co_return;
+    }
     auto subscribe = runStep([this, reason] { return link_.subscribe(reason); }, reason,
                              QStringLiteral("guest_screen_subscribe"));
     co_await std::move(subscribe);

@@ -48,6 +48,8 @@ class ServiceReconnectManager : public Disposable,
   static milliseconds retryDelay(int attempt);
 
  private:
+  // Whether the display has no start payload; logs the skipped work.
+  bool unpaired(const QString& reason) const;
   QCoro::Task<> runSteps(QString reason);
   QCoro::Task<> runStep(std::function<QCoro::Task<>()> step, QString reason, QString name);
   void scheduleRetry(const QString& reason);

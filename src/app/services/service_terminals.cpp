@@ -12,6 +12,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "core/tools/secret_mask.h"
+#include "support/app/uncaught_errors.h"
 #include "support/logger/log.h"
 #include "support/rest/error_alert_presenter.h"
 #include "support/settings/settings.h"
@@ -137,6 +138,8 @@ void ServiceTerminals::clear() {
   stopSubscriptionTimer();
   subscriptionErrorSince_.reset();
   locate<ServiceReconnectManager>()->cancelPending();
+  // The link ends with the pairing: no connection of an unpaired display stays on the broker.
+  runDetached(locate<ServiceRabbit>()->stopListen(true));
 }
 
 void ServiceTerminals::onDispose() {
@@ -231,6 +234,12 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::pollSubscribeUntilSuc
 void ServiceTerminals::updateSubscribedAt() { subscribedAt_ = clock().now(); }
 
 void ServiceTerminals::armTick(milliseconds delay) {
+  // A subscribe that ends after unpairing must not wake a reconnect that has nothing to follow.
+  if (!locate<ServicePayloads>()->pluginConnectionData()) {
+    logI(QStringLiteral("Таймер подписки не запущен: pluginConnectionData == null"));
+    stopSubscriptionTimer();
+    return;
+  }
   subscriptionTimer_ = scheduler().singleShot(delay, [this] { fireTickDetached(); });
 }
 

@@ -101,6 +101,12 @@ bool ToolsNavigator::canPop() const {
                      [](const Page& page) { return page.route && !page.outcome->done; });
 }
 
+bool ToolsNavigator::isShown(const QWidget* page) const {
+  return std::any_of(pages_.begin(), pages_.end(), [page](const Page& p) {
+    return p.route && !p.outcome->done && p.route->page() == page;
+  });
+}
+
 QWidget* ToolsNavigator::topPage() const {
   for (auto page = pages_.rbegin(); page != pages_.rend(); ++page) {
     if (page->route && !page->outcome->done) return page->route->page();
@@ -145,6 +151,10 @@ void ToolsNavigator::remove(const Page& page, const QVariant& result) {
 
 void ToolsNavigator::clearBackStack(QWidget* context) {
   while (canPop()) pop(context);
+}
+
+bool hasNavigatorContext() {
+  return Registry::instance().isRegistered<ToolsNavigator>() && locate<ToolsNavigator>()->host();
 }
 
 }  // namespace gs

@@ -65,6 +65,8 @@ class ToolsNavigator : public QObject {
   void clearBackStack(QWidget* context);
 
   bool canPop() const;
+  // Whether `page` is pushed and not closing.
+  bool isShown(const QWidget* page) const;
   QWidget* topPage() const;
   // The route names from the bottom up.
   QStringList routeNames() const;
@@ -100,5 +102,8 @@ class ToolsNavigator : public QObject {
   QPointer<QWidget> host_;
   std::vector<Page> pages_;
 };
+
+// Whether windows can be shown: a navigator with a host. Popups without one show nothing.
+bool hasNavigatorContext();
 
 }  // namespace gs

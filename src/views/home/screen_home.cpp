@@ -17,10 +17,12 @@
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
+#include "views/service/dialog_connect.h"
+#include "views/service/settings_action.h"
 #include "views/service/widget_alert.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -88,10 +90,12 @@ ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
   contextSubscription_ = ScopedSubscription(bus->subscribe<EventAppContextChanged>(
       [this](const EventAppContextChanged&) { rebuildOnNextTurn(); }));
   firstFrame_ = scheduler().singleShot(0ms, [this] { afterFirstFrame(); });
+  qApp->installEventFilter(this);
   rebuild();
 }
 
 ScreenHome::~ScreenHome() {
+  qApp->removeEventFilter(this);
   if (Registry::instance().isRegistered<ServiceDisplayScale>()) {
     locate<ServiceDisplayScale>()->removeListener(scaleListener_);
   }
@@ -105,7 +109,9 @@ void ScreenHome::afterFirstFrame() { runDetached(checkConfig()); }
 QCoro::Task<> ScreenHome::checkConfig() {
   const QPointer<ScreenHome> self(this);
   if (!locate<ServicePayloads>()->pluginConnectionData()) {
-    logI(QStringLiteral("checkConfig: no start payload, the display waits to be paired"));
+    // Pairing goes on inside the dialog.
+    auto pairing = DialogConnect::show(false);
+    co_await std::move(pairing);
     co_return;
   }
   std::optional<QString> failure;
@@ -220,6 +226,7 @@ void ScreenHome::buildWorking() {
   left->addWidget(promoBar_, 1);
   left->addStretch(0);
   order_ = new WidgetOrder;
+  order_->setServiceActions(serviceActions());
   rightColumn_ = order_.data();
   for (QWidget* column : {leftColumn_.data(), rightColumn_.data()}) {
     // The flex factors alone share the width, whatever the columns' contents ask for.
@@ -287,6 +294,11 @@ void ScreenHome::onDoubleTap() {
   }
 }
 
+WidgetOrder::ServiceActions ScreenHome::serviceActions() {
+  return {.developer = [] { logI(QStringLiteral("ScreenDebug: экран разработчика недоступен")); },
+          .settings = [this] { runDetached(runSettingsAction(order_.data())); }};
+}
+
 void ScreenHome::setServiceButtonsVisible(bool visible) {
   serviceButtonsVisible_ = visible;
   if (order_) order_->configure(visible);
@@ -312,9 +324,20 @@ void ScreenHome::logScreenParams() const {
                 realText(shown->width()), realText(shown->height())));
 }
 
-void ScreenHome::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (working_) onDoubleTap();
-  event->accept();
+// A double tap anywhere on the working layout or the payment overlay, whichever of its parts
+// takes the taps. Each widget on the way up sees the event: only the one it was aimed at, the
+// one with no child under the point, counts.
+bool ScreenHome::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonDblClick || !watched->isWidgetType()) return false;
+  auto* target = static_cast<QWidget*>(watched);
+  const bool onLayout = (working_ && (target == working_ || working_->isAncestorOf(target))) ||
+                        (payment_ && (target == payment_ || payment_->isAncestorOf(target)));
+  const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+  // On the next turn: the toggle rebuilds the order panel, which may hold the event's receiver.
+  if (onLayout && !target->childAt(at)) {
+    QMetaObject::invokeMethod(this, &ScreenHome::onDoubleTap, Qt::QueuedConnection);
+  }
+  return false;
 }
 
 void ScreenHome::resizeEvent(QResizeEvent*) {

@@ -49,7 +49,7 @@ class ScreenHome : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -67,6 +67,7 @@ class ScreenHome : public QWidget {
   void dropWorking();
   void updateColumns();
   void updatePayment(bool paying);
+  WidgetOrder::ServiceActions serviceActions();
   void setServiceButtonsVisible(bool visible);
   void logScreenParams() const;
 

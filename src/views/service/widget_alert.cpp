@@ -6,14 +6,17 @@
 #include "core/services/style_switch.h"
 #include "core/translate/app_translates.h"
 #include "core/ui/display_scale.h"
+#include "support/app/uncaught_errors.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
+#include "views/service/dialog_style.h"
 #include "views/service/route_names.h"
 #include "views/service/widget_general_dialog.h"
 #include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_app_button.h"
 #include "views/widgets/designed/widget_app_button_secondary.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -24,38 +27,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kTitleMaxLines = 8;
 constexpr double kTitlePadding = 32;
 constexpr double kMessageWidth = 300;  // design units of font size
 constexpr double kButtonHeight = 50;   // design units of height
-
-void styleLabel(QLabel* label, const TextStyle& style, const QColor& color,
-                std::optional<int> weight = {}) {
-  QFont font = style.toFont();
-  if (weight) font.setWeight(QFont::Weight(*weight));
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-}
-
-QColor alertTitleColor() {
-  return styleColor("basic_3", "basic_2", isLight() ? "basic_1" : "basic_3");
-}
-
-QLabel* wrappedLabel(const QString& text, const QString& name) {
-  auto* label = new QLabel(text);
-  label->setObjectName(name);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  return label;
-}
 
 }  // namespace
 
 WidgetAlert::WidgetAlert(const QString& title, Options options, QWidget* parent)
     : QWidget(parent), titleText_(title), options_(std::move(options)) {
   setObjectName(QStringLiteral("WidgetAlert"));
+  setFocusPolicy(Qt::StrongFocus);
   logCreation(title);
   build();
   rebuild();
@@ -147,16 +128,13 @@ void WidgetAlert::build() {
 }
 
 void WidgetAlert::rebuild() {
-  const QColor titleColor = alertTitleColor();
-  const std::optional<int> titleWeight = byStyle<std::optional<int>>(500, std::nullopt, 800);
-  styleLabel(title_, styleText("name", "name", "name"), titleColor, titleWeight);
-  title_->setMaximumHeight(kTitleMaxLines * title_->fontMetrics().lineSpacing());
+  styleAlertTitle(title_);
   if (errorLabel_) {
     const auto weight = isModern() ? std::optional<int>() : 600;
     styleLabel(errorLabel_, styleText("small_2", "small_2", "small_2"),
                styleColor("basic_3", "dark_1", "dark_1"), weight);
   }
-  if (message_) styleLabel(message_, styleText("medium", "medium", "medium"), titleColor);
+  if (message_) styleAlertMessage(message_);
   if (badge_) {
     const QColor color = WidgetAppButton::look(true).textColor;
     badge_->setFont(WidgetAppButton::textStyle().toFont());
@@ -171,11 +149,25 @@ void WidgetAlert::rebuild() {
   if (secondary_) secondary_->face()->syncLook();
 }
 
-QCoro::Task<QVariant> WidgetAlert::open(bool isCancelable) {
+QCoro::Task<QVariant> WidgetAlert::open(bool isCancelable, QString routeName) {
   opened_ = true;
   startCountdown();
-  auto opening = WidgetGeneralDialog::open(this, RouteNames::alert, isCancelable);
+  auto opening = WidgetGeneralDialog::open(this, std::move(routeName), isCancelable);
   co_return co_await std::move(opening);
+}
+
+// A keyboard's Return is the primary button; Escape is left to the host.
+void WidgetAlert::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+    return QWidget::keyPressEvent(event);
+  event->accept();
+  tapPrimary();
+}
+
+void WidgetAlert::showDetached(bool isCancelable, QString routeName) {
+  runDetached([](QCoro::Task<QVariant> opening) -> QCoro::Task<> {
+    co_await std::move(opening);
+  }(open(isCancelable, std::move(routeName))));
 }
 
 bool WidgetAlert::isShown() const { return opened_ && !closed_; }

@@ -2,6 +2,7 @@
 
 #include "support/events/tools_event_bus.h"
 #include "support/timers/scheduler.h"
+#include "views/service/route_names.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -42,8 +43,11 @@ class WidgetAlert : public QWidget {
   // The error popup with a repeat button that taps itself after 10 seconds.
   static WidgetAlert* errorRetry(const QString& technicalText, std::function<void()> retry);
 
-  // Opens the alert as the modal route "alert"; resolves with the value it closes with.
-  QCoro::Task<QVariant> open(bool isCancelable = true);
+  // Opens the alert as a modal route ("alert" unless named); resolves with the value it closes
+  // with.
+  QCoro::Task<QVariant> open(bool isCancelable = true, QString routeName = RouteNames::alert);
+  // Opens it without waiting for its result.
+  void showDetached(bool isCancelable = true, QString routeName = RouteNames::alert);
 
   // The primary button's work: stop the countdown, close with the button's result, then call
   // the button action.
@@ -58,6 +62,9 @@ class WidgetAlert : public QWidget {
   GuardedButton* secondaryButton() const { return secondary_; }
   QLabel* titleLabel() const { return title_; }
   QLabel* badge() const { return badge_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void build();

@@ -2,17 +2,12 @@
 
 #include "support/app/uncaught_errors.h"
 #include "support/logger/log.h"
-#include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "views/service/widget_alert.h"
 
 namespace gs {
 
 namespace {
-
-bool hasScreen() {
-  return Registry::instance().isRegistered<ToolsNavigator>() && locate<ToolsNavigator>()->host();
-}
 
 // A popup that cannot open is not worth more than a log line.
 QCoro::Task<> openQuietly(WidgetAlert* alert, bool isCancelable, std::function<void()> onClosed) {
@@ -28,7 +23,7 @@ QCoro::Task<> openQuietly(WidgetAlert* alert, bool isCancelable, std::function<v
 }  // namespace
 
 void WidgetAlertPresenter::showError(const QString& title, const QString& debugMessage) {
-  if (!hasScreen()) return;
+  if (!hasNavigatorContext()) return;
   WidgetAlert::Options options;
   options.isError = true;
   options.debugMessage = debugMessage;
@@ -37,7 +32,7 @@ void WidgetAlertPresenter::showError(const QString& title, const QString& debugM
 
 bool WidgetAlertPresenter::showErrorRetry(const QString& debugMessage, std::function<void()> retry,
                                           std::function<void()> onClosed) {
-  if (!hasScreen()) return false;
+  if (!hasNavigatorContext()) return false;
   runDetached(openQuietly(WidgetAlert::errorRetry(debugMessage, std::move(retry)), false,
                           std::move(onClosed)));
   return true;

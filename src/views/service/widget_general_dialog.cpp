@@ -2,6 +2,7 @@
 
 #include "core/services/style_switch.h"
 #include "core/ui/display_scale.h"
+#include "support/logger/log.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "views/widgets/designed/kit_style.h"
@@ -57,6 +58,8 @@ WidgetGeneralDialog::WidgetGeneralDialog(QWidget* content, bool isCancelable, QW
   scroll_->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
   content->installEventFilter(this);  // its size hint decides the panel's
+  // Keys go where the content wants them (its field, or its own Return); Escape comes back up.
+  if (content->focusPolicy() != Qt::NoFocus || content->focusProxy()) setFocusProxy(content);
   if (isCancelable_) {
     closeIcon_ = new WidgetAppIcon(
         kCloseIcon, 32, std::nullopt,
@@ -77,11 +80,25 @@ QCoro::Task<QVariant> WidgetGeneralDialog::open(QWidget* content, QString routeN
   co_return co_await std::move(pushed);
 }
 
+bool WidgetGeneralDialog::canOpen(const QString& routeName) {
+  if (hasNavigatorContext()) return true;
+  logI(QStringLiteral("Окно [%1] не показано: нет экрана").arg(routeName));
+  return false;
+}
+
 WidgetGeneralDialog* WidgetGeneralDialog::of(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
     if (auto* dialog = dynamic_cast<WidgetGeneralDialog*>(w)) return dialog;
   }
   return nullptr;
+}
+
+bool WidgetGeneralDialog::isOpen(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (dynamic_cast<const WidgetGeneralDialog*>(w))
+      return hasNavigatorContext() && locate<ToolsNavigator>()->isShown(w);
+  }
+  return false;
 }
 
 void WidgetGeneralDialog::closeWith(const QVariant& result) {

@@ -27,9 +27,13 @@ class WidgetGeneralDialog : public QWidget {
   // Opens `content` as a modal route named `routeName` on the navigator and resolves with the
   // value the window closes with.
   static QCoro::Task<QVariant> open(QWidget* content, QString routeName, bool isCancelable = true);
+  // Whether a window can open now (there is a screen to show it on); logs when it cannot.
+  static bool canOpen(const QString& routeName);
   // The host around `widget`, if it is inside one.
   static WidgetGeneralDialog* of(QWidget* widget);
 
+  // Whether `widget` is inside a window that is shown and not closing.
+  static bool isOpen(const QWidget* widget);
   // Closes this window (only this one) with `result`.
   void closeWith(const QVariant& result);
 

@@ -186,5 +186,28 @@ TEST_F(SubscriptionTest, ClearStopsTheTimerAndForgetsTheConnectData) {
   EXPECT_EQ(posts(), 0);
 }
 
+// A subscribe still polling when the display is unpaired ends without arming the timer, so no
+// tick later starts a reconnect that has no terminal to follow.
+TEST_F(SubscriptionTest, ASubscribeThatEndsAfterUnpairingWakesNothing) {
+  Registry::instance().registerLazySingleton<ServiceReconnectManager>();
+  holdConnectData();
+  backend.terminals.respond("POST", kTasksPath, FakeResponse::json(task("task-1", 0)));
+  test::TaskProbe<std::optional<TaskResponse>> subscribing(
+      terminals()->sendSubscribe({.isShowDefaultErrors = false}));
+  ASSERT_TRUE(waitFor([&] { return countLines("задача создана") == 1; }));
+  locate<ServicePayloads>()->clear();
+  terminals()->clear();
+  for (int round = 1; round <= 3; ++round) {
+    time->advance(ServiceTerminals::kPollInterval);
+    ASSERT_TRUE(waitFor([&] { return countLines("sendSubscribe polling ошибка") == round; }));
+  }
+  ASSERT_TRUE(waitFor([&] { return subscribing.done(); }));
+  EXPECT_TRUE(subscribing.failed());
+  EXPECT_FALSE(terminals()->isSubscriptionTimerPending());
+  time->advance(30min);
+  EXPECT_EQ(countLines("старт полного реконнекта"), 0);
+  EXPECT_EQ(posts(), 1);
+}
+
 }  // namespace
 }  // namespace gs

@@ -5,7 +5,9 @@
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "test_env.h"
+#include "input.h"
 #include "views/home/screen_home.h"
+#include "views/service/widget_general_dialog.h"
 
 namespace gs {
 namespace {
@@ -15,34 +17,22 @@ using test::FakeBackend;
 using test::FakeResponse;
 
 // The start-up connection check against the fake backend on loopback.
-class CheckConfig : public test::HomeTest {
+class CheckConfig : public test::HostedHomeTest {
  protected:
-  void SetUp() override {
-    HomeTest::SetUp();
-    backend.applySettings();
-    window.resize(1024, 768);
-    window.show();
-    locate<ToolsNavigator>()->setHost(&window);
-  }
-  void TearDown() override {
-    locate<ToolsNavigator>()->clearBackStack(&window);
-    HomeTest::TearDown();
-  }
-  static void pair() {
-    locate<ServicePayloads>()->setData(RootPayload::fromJson(FakeBackend::sampleRootPayload()));
-  }
-  bool alertOpen() const { return locate<ToolsNavigator>()->routeNames().contains("alert"); }
-
-  FakeBackend backend;
-  QWidget window;
+  bool alertOpen() const { return routes().contains("alert"); }
 };
 
-TEST_F(CheckConfig, WithoutAStartPayloadNothingIsRequested) {
+TEST_F(CheckConfig, WithoutAStartPayloadTheConnectDialogOpensAndCannotBeDismissed) {
   ScreenHome screen(std::make_unique<HomeSlots>(), &window);
   time->advance(0ms);
+  ASSERT_EQ(routes(), QStringList{"connect"});
+  auto* host = dynamic_cast<WidgetGeneralDialog*>(locate<ToolsNavigator>()->topPage());
+  EXPECT_FALSE(host->isCancelable());
+  test::pressKey(host, Qt::Key_Escape);
+  test::click(host, {5, 5});
+  EXPECT_EQ(routes(), QStringList{"connect"});
   test::runUntil([] { return false; }, 200ms);
   EXPECT_EQ(backend.tokenRequests(), 0);
-  EXPECT_FALSE(alertOpen());
 }
 
 TEST_F(CheckConfig, ATokenFailureOpensTheRetryAlertThatRunsTheCheckAgainAfterTenSeconds) {

@@ -3,6 +3,7 @@
 #include "app/di/setup_di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_payloads.h"
 #include "core/services/service_drovik_build_config.h"
 #include "core/services/service_drovik_design.h"
 #include "core/tools/tools_assets.h"
@@ -10,8 +11,10 @@
 #include "support/logger/logger.h"
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
+#include "support/tools/tools_navigator.h"
 #include "test_env.h"
 #include "views/order/styled_label.h"
+#include "views/service/widget_general_dialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +71,33 @@ void HomeTest::setFixtureContext(const QString& name) {
   QFile file(fixturePath(QStringLiteral("contexts/") + name));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
   setContext(Json::parse(file.readAll().toStdString()));
+}
+
+void HostedHomeTest::SetUp() {
+  HomeTest::SetUp();
+  backend.applySettings();
+  window.resize(1024, 768);
+  window.show();
+  locate<ToolsNavigator>()->setHost(&window);
+}
+
+void HostedHomeTest::TearDown() {
+  // Windows still open go now, so that what they hold ends with this test.
+  locate<ToolsNavigator>()->clearBackStack(&window);
+  time->advance(std::chrono::seconds(1));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  HomeTest::TearDown();
+}
+
+void HostedHomeTest::pair() {
+  locate<ServicePayloads>()->setData(RootPayload::fromJson(FakeBackend::sampleRootPayload()));
+}
+
+QStringList HostedHomeTest::routes() { return locate<ToolsNavigator>()->routeNames(); }
+
+QWidget* HostedHomeTest::topContent() {
+  auto* host = dynamic_cast<WidgetGeneralDialog*>(locate<ToolsNavigator>()->topPage());
+  return host ? host->content() : nullptr;
 }
 
 Json openOrder(Json order, const char* roundingRule) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/app_context.h"
+#include "fake_backend.h"
 #include "support/logger/log_event.h"
 #include "virtual_time.h"
 
@@ -36,6 +37,26 @@ class HomeTest : public ::testing::Test {
 
   VirtualTime* time = nullptr;
   std::shared_ptr<HomeLogCapture> logs;
+};
+
+// HomeTest with the backend on loopback and a shown window that hosts the navigator's windows.
+class HostedHomeTest : public HomeTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Stores the backend's sample start payload.
+  static void pair();
+  static QStringList routes();
+  // The content of the top window (the dialog inside its host), if it is a W.
+  template <class W>
+  static W* top() {
+    return dynamic_cast<W*>(topContent());
+  }
+  static QWidget* topContent();
+
+  FakeBackend backend;
+  QWidget window;
 };
 
 // An open order context around `order` (keys of the order record).

@@ -1,6 +1,7 @@
 #include "app/services/service_app_context.h"
 #include "core/services/event_design_update.h"
 #include "home_test_support.h"
+#include "input.h"
 #include "support/events/tools_event_bus.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
@@ -206,6 +207,7 @@ TEST_F(HomeScreen, DoubleTapShowsServiceButtonsForFiveSeconds) {
   QMouseEvent tap(QEvent::MouseButtonDblClick, QPointF(target->mapFrom(screen.get(), inOrder)),
                   QPointF(screen->mapToGlobal(inOrder)), Qt::LeftButton, Qt::LeftButton, {});
   QCoreApplication::sendEvent(target, &tap);
+  QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(screen->serviceButtonsVisible());
   EXPECT_TRUE(settings->isVisible());
   time->advance(4990ms);
@@ -223,6 +225,24 @@ TEST_F(HomeScreen, DoubleTapShowsServiceButtonsForFiveSeconds) {
   screen->onDoubleTap();
   time->advance(4s);
   EXPECT_TRUE(screen->serviceButtonsVisible());
+}
+
+// Whatever part of the working layout takes the taps (the carousel does), a double tap there
+// toggles the buttons exactly once.
+TEST_F(HomeScreen, DoubleTapAnywhereOnTheWorkingLayoutTogglesTheButtonsOnce) {
+  auto screen = showScreen();
+  setFixtureContext("home_open_order.json");
+  ASSERT_TRUE(screen->promoBar()->isVisible());
+  const QWidget* promoBar = screen->promoBar();
+  const QPoint onCarousel = promoBar->mapTo(screen.get(), promoBar->rect().center());
+  for (const QPoint at : {onCarousel, QPoint(900, 400), QPoint(100, 50)}) {
+    test::doubleClick(screen.get(), at);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(screen->serviceButtonsVisible()) << at.x() << "," << at.y();
+    test::doubleClick(screen.get(), at);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(screen->serviceButtonsVisible()) << at.x() << "," << at.y();
+  }
 }
 
 TEST_F(HomeScreen, RebuildsOnEventsAndReleasesItsSubscriptions) {

@@ -69,24 +69,6 @@ QColor pixel(QWidget* widget, QPoint at) {
          << expected.name(QColor::HexArgb).toStdString();
 }
 
-void click(QWidget* widget, QPoint at) {
-  QWidget* target = widget->childAt(at);
-  if (!target) target = widget;
-  const QPointF local = target->mapFrom(widget, at);
-  const QPointF global = widget->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(target, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(target, &release);
-}
-
-void pressKey(QWidget* widget, Qt::Key key) {
-  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-
 void writeAsset(const QString& assetPath, const QByteArray& bytes) {
   const QString path = ToolsAssets::filePath(assetPath);
   QDir().mkpath(QFileInfo(path).absolutePath());

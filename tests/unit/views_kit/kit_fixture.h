@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input.h"
 #include "support/json/json_serializable_model.h"
 #include "virtual_time.h"
 
@@ -43,9 +44,6 @@ QColor pixel(QWidget* widget, QPoint at);
 ::testing::AssertionResult sameColor(const QColor& actual, const QColor& expected,
                                      int tolerance = 3);
 
-// A press and release at `at` (widget coordinates), delivered to the widget under it.
-void click(QWidget* widget, QPoint at);
-void pressKey(QWidget* widget, Qt::Key key);
 
 // Writes an installation asset ("assets/..." path) into this test's assets folder.
 void writeAsset(const QString& assetPath, const QByteArray& bytes);

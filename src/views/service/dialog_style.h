@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/models/text_style.h"
+
+#include <QColor>
+#include <QLabel>
+
+#include <optional>
+
+namespace gs {
+
+// The looks the service windows share.
+
+void styleLabel(QLabel* label, const TextStyle& style, const QColor& color,
+                std::optional<int> weight = std::nullopt);
+// A centred label that wraps, named for tests and tools.
+QLabel* wrappedLabel(const QString& text, const QString& objectName);
+
+// The alert title: "name" in the style's title colour, at most eight lines.
+QColor alertTitleColor();
+void styleAlertTitle(QLabel* title);
+// The alert message: "medium" in the title colour.
+void styleAlertMessage(QLabel* message);
+
+}  // namespace gs
