@@ -76,7 +76,8 @@ DialogConnect* openConnect(const QString& code) {
 void rejectEveryCode(DialogConnect* dialog) {
   locate<ServiceAuth>()->setAuthData(AuthData::fromJson(
       Json{{"access_token", "render"}, {"expires_in", 300}, {"refresh_expires_in", 1800},
-           {"refresh_token", "render"}, {"token_type", "Bearer"}}));
+           {"refresh_token", "render"}, {"token_type", "Bearer"}, {"not-before-policy", 0},
+           {"session_state", "render"}, {"scope", "profile"}}));
   test::pressKey(dialog->field()->input(), Qt::Key_Return);
   waitUntil([dialog] { return !dialog->isLoading(); });
 }

@@ -119,8 +119,9 @@ void DialogConnect::build() {
   codeError_ = new QLabel(toString(AppTranslates::dialogConnectErrorCode));
   codeError_->setObjectName(QStringLiteral("codeError"));
   codeError_->setAlignment(Qt::AlignHCenter);
+  // Modern's dark panel swallows its error red; its PIN dialog says errors in "secondary" too.
   styleLabel(codeError_, styleText("small", "small", "small_2"),
-             styleColor("error", "error", "error"));
+             styleColor("error", "error", "secondary"));
   // Hidden but kept in the layout: the panel does not jump when the error comes and goes.
   QSizePolicy keepSpace = codeError_->sizePolicy();
   keepSpace.setRetainSizeWhenHidden(true);

@@ -41,7 +41,7 @@ const QString kDot = QStringLiteral("•");
 QColor lineColor(DialogSettingsPin::Cell cell) {
   switch (cell) {
     case DialogSettingsPin::Cell::Filled:
-      return styleColor("basic_3", "basic_2", "basic_3");
+      return isModern() ? alertTitleColor() : styleColor("basic_3", "basic_2", "basic_3");
     case DialogSettingsPin::Cell::Current:
       return styleColor("secondary", "secondary", "secondary");
     case DialogSettingsPin::Cell::Empty:
@@ -152,7 +152,9 @@ QWidget* DialogSettingsPin::buildCodeArea() {
   auto* dots = cellRow();
   auto* lines = cellRow();
   const TextStyle dotStyle = styleText("basic", "basic", "name");
-  const QColor dotColor = styleColor("basic_3", "basic_1", "basic_3");
+  // Modern draws on its panel in the title colour: its own text key would vanish there.
+  const QColor dotColor =
+      isModern() ? alertTitleColor() : styleColor("basic_3", "basic_1", "basic_3");
   for (int i = 0; i < kDigits; ++i) {
     dots_[i] = new QLabel;
     dots_[i]->setObjectName(QStringLiteral("pinDot%1").arg(i));

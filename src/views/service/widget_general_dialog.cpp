@@ -5,6 +5,7 @@
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
+#include "views/service/dialog_style.h"
 #include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_app_icon.h"
 
@@ -61,8 +62,9 @@ WidgetGeneralDialog::WidgetGeneralDialog(QWidget* content, bool isCancelable, QW
   // Keys go where the content wants them (its field, or its own Return); Escape comes back up.
   if (content->focusPolicy() != Qt::NoFocus || content->focusProxy()) setFocusProxy(content);
   if (isCancelable_) {
+    // In the panel's text colour: the icon's own default vanishes on a dark modern panel.
     closeIcon_ = new WidgetAppIcon(
-        kCloseIcon, 32, std::nullopt,
+        kCloseIcon, 32, alertTitleColor(),
         [this]() -> QCoro::Task<> {
           closeWith(true);
           co_return;

@@ -120,8 +120,11 @@ TEST_F(Pairing, StaffPairByCodeCheckThePairingBehindThePinAndUndoIt) {
   enterPin(kPin);
   WidgetAlert* status = waitForTop<WidgetAlert>();
   ASSERT_EQ(locate<ToolsNavigator>()->routeNames(), QStringList{"status"});
-  test::tap(status->primaryButton());
-  test::tap(waitForTop<WidgetAlert>()->primaryButton());  // "Да, отключить"
+  test::pressKey(status, Qt::Key_Return);  // "Отвязать терминал"
+  WidgetAlert* question = waitForTop<WidgetAlert>();
+  ASSERT_NE(question, status);
+  EXPECT_EQ(messageOf(question), "Вы хотите отключить терминал в ресторане Ромашка");
+  test::pressKey(question, Qt::Key_Return);  // "Да, отключить"
 
   ASSERT_EQ(locate<ToolsNavigator>()->routeNames(), QStringList{"connect"});
   EXPECT_FALSE(locate<ServicePayloads>()->pluginConnectionData());
