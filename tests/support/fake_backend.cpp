@@ -6,7 +6,7 @@
 
 namespace gs::test {
 
-FakeBackend::FakeBackend() {
+FakeBackend::FakeBackend() : logs(kLogUser, kLogPassword) {
   auth.route("POST", kTokenPath, [this](const RecordedRequest& request) { return grant(request); });
   auto authorizer = [this](const RecordedRequest& request) { return refuseWithoutToken(request); };
   terminals.setAuthorizer(authorizer);
@@ -14,7 +14,6 @@ FakeBackend::FakeBackend() {
   payloads.route("GET", kPayloadPath, [](const RecordedRequest&) {
     return FakeResponse::json({{"detail", "Payload not found"}}, 404);
   });
-  logs.respond("POST", kLogPushPath, FakeResponse{204, {}, "text/plain"});
   crash.respond("POST", kCrashEnvelopePath, FakeResponse::json({{"id", "0"}}));
 }
 
@@ -23,6 +22,8 @@ void FakeBackend::applySettings(const FakeJson& extra) const {
                     {"terminals_base_url", terminals.baseUrl().toStdString()},
                     {"payloads_base_url", payloads.baseUrl().toStdString()},
                     {"log_service_url", logs.baseUrl().toStdString()},
+                    {"log_service_user", kLogUser.toStdString()},
+                    {"log_service_password", kLogPassword.toStdString()},
                     {"auth_client_password", kClientPassword.toStdString()}};
   settings.update(extra);
   Settings::instance().loadJson(settings);

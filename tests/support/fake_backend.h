@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_http_service.h"
+#include "loki_receiver.h"
 
 #include <QSet>
 #include <QStringList>
@@ -17,7 +18,8 @@ class FakeBackend {
   static inline const QString kTokenPath =
       QStringLiteral("/realms/master/protocol/openid-connect/token");
   static inline const QString kPayloadPath = QStringLiteral("/api/v1/payload/*");
-  static inline const QString kLogPushPath = QStringLiteral("/loki/api/v1/push/mobile");
+  static inline const QString kLogUser = QStringLiteral("gs-log-agent");
+  static inline const QString kLogPassword = QStringLiteral("Lg7!pw#q2Zr=5x%");
   static inline const QString kCrashEnvelopePath = QStringLiteral("/api/*/envelope/");
 
   FakeBackend();
@@ -25,11 +27,11 @@ class FakeBackend {
   FakeHttpService auth;
   FakeHttpService terminals;
   FakeHttpService payloads;
-  FakeHttpService logs;
+  LokiReceiver logs;
   FakeHttpService crash;
 
-  // Points the deployment settings at these services, with the client password above and
-  // the `extra` settings.
+  // Points the deployment settings at these services, with the client password and the log
+  // service credentials above and the `extra` settings.
   void applySettings(const FakeJson& extra = FakeJson::object()) const;
 
   int tokenRequests() const { return auth.count("POST", kTokenPath); }

@@ -8,6 +8,7 @@
 #include "sim_scenario.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -24,6 +25,7 @@ struct Options {
   QString scriptFile;
   QString settingsOut;
   QString payloadOut;
+  QString logLinesOut;
   bool dumpScript = false;
 };
 
@@ -47,7 +49,9 @@ Options parseOptions(const QStringList& arguments) {
   const QCommandLineOption dump("dump-script", "Print the built-in scenario (a script file) and exit.");
   const QCommandLineOption settings("settings-out", "Write the display's settings file here.", "file");
   const QCommandLineOption payload("payload-out", "Write the display's start payload here.", "file");
-  parser.addOptions({host, port, vhost, user, speed, script, dump, settings, payload});
+  const QCommandLineOption logLines("log-lines-out", "Append the log lines the display ships here.",
+                                    "file");
+  parser.addOptions({host, port, vhost, user, speed, script, dump, settings, payload, logLines});
   parser.process(arguments);
 
   Options options;
@@ -60,6 +64,7 @@ Options parseOptions(const QStringList& arguments) {
   options.scriptFile = parser.value(script);
   options.settingsOut = parser.value(settings);
   options.payloadOut = parser.value(payload);
+  options.logLinesOut = parser.value(logLines);
   options.dumpScript = parser.isSet(dump);
   return options;
 }
@@ -80,6 +85,22 @@ void writePrivateFile(const QString& path, const nlohmann::ordered_json& content
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   file.write(QByteArray::fromStdString(content.dump(2)));
   if (!file.commit()) fail("cannot write " + path + ": " + file.errorString());
+}
+
+// One line per shipped entry: its UTC time, its labels and the display's message.
+void writeShippedLines(gs::test::LokiReceiver& service, const QString& path) {
+  auto file = std::make_shared<QFile>(path);
+  if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+    fail("cannot write " + path + ": " + file->errorString());
+  }
+  service.setListener([file](const gs::test::LokiReceiver::Entry& entry) {
+    const QString time =
+        QDateTime::fromMSecsSinceEpoch(entry.nanos / 1000000, Qt::UTC).toString(Qt::ISODateWithMs);
+    file->write(
+        (time + ' ' + gs::test::LokiReceiver::streamText(entry.labels) + ' ' + entry.line + '\n')
+            .toUtf8());
+    file->flush();
+  });
 }
 
 }  // namespace
@@ -106,6 +127,7 @@ int main(int argc, char** argv) {
       options.broker, [&plugin](const QString& id) { plugin.onDisplayConnected(id); },
       [&plugin](const QString& id) { plugin.onDisplaySubscribed(id); });
 
+  if (!options.logLinesOut.isEmpty()) writeShippedLines(backend.logService(), options.logLinesOut);
   if (!options.settingsOut.isEmpty()) writePrivateFile(options.settingsOut, backend.displaySettings());
   if (!options.payloadOut.isEmpty()) writePrivateFile(options.payloadOut, gs::sim::SimBackend::startPayload());
   std::printf("sim: ready; pairing code %s, images at %s\n",

@@ -68,6 +68,9 @@ test::FakeJson SimBackend::displaySettings() const {
           {"terminals_base_url", services_.terminals.baseUrl().toStdString()},
           {"payloads_base_url", services_.payloads.baseUrl().toStdString()},
           {"auth_client_password", test::FakeBackend::kClientPassword.toStdString()},
+          {"log_service_url", services_.logs.baseUrl().toStdString()},
+          {"log_service_user", test::FakeBackend::kLogUser.toStdString()},
+          {"log_service_password", test::FakeBackend::kLogPassword.toStdString()},
           {"default_settings_pin", kDefaultPin.toStdString()}};
 }
 

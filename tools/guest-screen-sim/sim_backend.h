@@ -24,6 +24,8 @@ class SimBackend {
 
   // The display's deployment settings pointing at these services.
   test::FakeJson displaySettings() const;
+  // Where the display ships its log lines.
+  test::LokiReceiver& logService() { return services_.logs; }
   // The start payload the POS plug-in hands to the display on its command line.
   static test::FakeJson startPayload();
 

@@ -108,6 +108,7 @@ void applyDebugFlags() {
   auto debug = locate<ServiceDrovikDebug>();
   debug->setDebugEnabled(true);
   debug->setUseInstallationSource();
+  runDetached(debug->applySavedLogsInFile());
 }
 
 void applyStartPayload() {

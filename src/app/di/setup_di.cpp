@@ -4,12 +4,14 @@
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/services/log_sender_output.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
@@ -43,7 +45,8 @@ void registerDesignServices() {
 
 QCoro::Task<> setupDI() {
   auto& registry = Registry::instance();
-  setupSupportDI({});
+  registry.registerLazySingleton<ServiceLogSender>();
+  setupSupportDI({std::make_shared<LogSenderOutput>()});
   // The support library offers package information as a factory; the app keeps one instance.
   registry.unregister<WrapperPackageInfo>();
   registry.registerLazySingleton<WrapperPackageInfo>();

@@ -34,6 +34,10 @@ QCoro::Task<> ServiceDrovikDebug::switchSavedLogsInFile() {
   co_await updateLogger(enabled);
 }
 
+QCoro::Task<> ServiceDrovikDebug::applySavedLogsInFile() {
+  co_await updateLogger(isSavedLogsInFile());
+}
+
 bool ServiceDrovikDebug::isSlowRequests() const { return storage().getBool(keySlowRequests); }
 
 void ServiceDrovikDebug::setSlowRequests(bool enabled) {

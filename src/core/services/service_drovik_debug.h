@@ -32,6 +32,8 @@ class ServiceDrovikDebug {
   bool isSavedLogsInFile() const;
   // Stores the negation and switches the logger's file output to match.
   QCoro::Task<> switchSavedLogsInFile();
+  // Switches the logger's file output to the stored value (start-up).
+  QCoro::Task<> applySavedLogsInFile();
 
   bool isSlowRequests() const;
   void setSlowRequests(bool enabled);

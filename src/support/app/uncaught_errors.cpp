@@ -1,5 +1,6 @@
 #include "support/app/uncaught_errors.h"
 
+#include "support/crash/crash_reporter.h"
 #include "support/errors.h"
 #include "support/logger/log.h"
 
@@ -32,7 +33,12 @@ void reportUncaught(UncaughtSource source, std::exception_ptr error) {
       logE(QStringLiteral("Unhandled error: ") + errorText(error));
     }
   } catch (...) {
-    // The handler itself failed; there is nowhere left to report to.
+    // The handler itself failed; the crash service may still take the error.
+  }
+  try {
+    reportException(error);
+  } catch (...) {
+    // The crash reporter itself failed; there is nowhere left to report to.
   }
 }
 

@@ -14,7 +14,8 @@ enum class UncaughtSource { EventHandler, Coroutine };
 
 using UncaughtHandler = std::function<void(UncaughtSource, std::exception_ptr)>;
 
-// The global handler; the default logs "Unhandled error: …". Never lets an error end the process.
+// The global handler; the default logs "Unhandled error: …". Every uncaught error also goes to
+// the crash reporter. Never lets an error end the process.
 void setUncaughtHandler(UncaughtHandler handler);
 void reportUncaught(UncaughtSource source, std::exception_ptr error);
 

@@ -1,6 +1,8 @@
 #include "support/crash/crash_client.h"
 
+#include "support/errors.h"
 #include "support/logger/log.h"
+#include "support/platform/fatal_crash_handler.h"
 #include "support/platform/paths.h"
 #include "support/registry/registry.h"
 #include "support/timers/clock.h"
@@ -12,12 +14,9 @@
 #include <QUuid>
 
 #include <csignal>
-#include <cstring>
-
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 namespace gs {
 
@@ -66,8 +65,21 @@ bool CrashClient::init(const QString& dsnText, const QString& release) {
   registry.unregister<CrashReporter>();
   registry.registerInstance<CrashReporter>(client);
   client->sendPendingReport();
-  installFatalSignalHandler(pendingReportPath());
+  FatalCrashHandler::install(pendingReportPath());
+  std::set_terminate(onTerminate);
   return true;
+}
+
+void CrashClient::onTerminate() {
+  const std::exception_ptr error = std::current_exception();
+  const QString type = error ? exceptionTypeName(error) : QStringLiteral("std::terminate");
+  const QString message = error
+                              ? errorText(error)
+                              : QStringLiteral("std::terminate called without an active exception");
+  std::fprintf(stderr, "Terminating: %s: %s\n", qPrintable(type), qPrintable(message));
+  // The report is this one, not the abort signal's that follows.
+  if (FatalCrashHandler::write(pendingReportPath(), type, message)) std::signal(SIGABRT, SIG_DFL);
+  std::abort();
 }
 
 QString CrashClient::pendingReportPath() {
@@ -87,12 +99,17 @@ Json CrashClient::baseEvent() const {
   return event;
 }
 
-void CrashClient::captureException(const QString& type, const QString& message,
-                                   const QString& stackTrace) {
+Json CrashClient::exceptionEvent(const QString& type, const QString& message,
+                                 const QString& stackTrace) const {
   Json event = baseEvent();
   event["exception"] = {{"values", Json::array({{{"type", text(type)}, {"value", text(message)}}})}};
   if (!stackTrace.isEmpty()) event["extra"] = {{"stack", text(stackTrace)}};
-  send(std::move(event));
+  return event;
+}
+
+void CrashClient::captureException(const QString& type, const QString& message,
+                                   const QString& stackTrace) {
+  send(exceptionEvent(type, message, stackTrace));
 }
 
 void CrashClient::captureFailedRequest(const FailedRequestEvent& failed) {
@@ -125,7 +142,7 @@ void CrashClient::addBreadcrumb(const QString& category, const QString& message)
   if (breadcrumbs_.size() > kMaxBreadcrumbs) breadcrumbs_.pop_front();
 }
 
-void CrashClient::send(Json event) {
+void CrashClient::send(Json event, std::function<void()> onAccepted) {
   const std::string payload = event.dump(-1, ' ', false, Json::error_handler_t::replace);
   const Json header = {{"event_id", event["event_id"]}};
   const Json item = {{"type", "event"}, {"length", payload.size()}};
@@ -137,59 +154,27 @@ void CrashClient::send(Json event) {
                            .arg(release_, dsn_.publicKey)
                            .toUtf8());
   QNetworkReply* reply = network_.post(request, body);
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
-    if (reply->error() != QNetworkReply::NoError) {
-      logE(QStringLiteral("Crash report not delivered"), reply->errorString());
-    }
-    reply->deleteLater();
-  });
+  QObject::connect(reply, &QNetworkReply::finished, reply,
+                   [reply, onAccepted = std::move(onAccepted)] {
+                     if (reply->error() != QNetworkReply::NoError) {
+                       logE(QStringLiteral("Crash report not delivered"), reply->errorString());
+                     } else if (onAccepted) {
+                       onAccepted();
+                     }
+                     reply->deleteLater();
+                   });
 }
 
 void CrashClient::sendPendingReport() {
-  QFile file(pendingReportPath());
+  const QString path = pendingReportPath();
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return;
-  const QString signal = QString::fromLatin1(file.readAll()).trimmed();
+  const auto report = FatalCrashHandler::Report::parse(file.readAll());
   file.close();
-  file.remove();
-  captureException(QStringLiteral("FatalSignal"),
-                   QStringLiteral("The previous run ended on signal %1").arg(signal));
+  // Kept until the service has it: a report that does not get through goes at the next start.
+  send(exceptionEvent(report.type, report.message, report.stack), [path] {
+    if (!QFile::remove(path)) logE(QStringLiteral("Sent crash report not removed: ") + path);
+  });
 }
-
-#ifdef Q_OS_WIN
-
-void installFatalSignalHandler(const QString&) {}
-
-#else
-
-namespace {
-
-char reportPath[4096];
-
-extern "C" void onFatalSignal(int signal) {
-  // Only async-signal-safe calls here.
-  const int fd = ::open(reportPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd >= 0) {
-    char digits[12];
-    int length = 0;
-    for (int value = signal; value > 0 && length < 11; value /= 10) digits[length++] = char('0' + value % 10);
-    for (int i = length - 1; i >= 0; --i) {
-      [[maybe_unused]] auto written = ::write(fd, &digits[i], 1);
-    }
-    ::close(fd);
-  }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-}  // namespace
-
-void installFatalSignalHandler(const QString& path) {
-  const QByteArray encoded = QFile::encodeName(path);
-  if (encoded.size() >= static_cast<qsizetype>(sizeof reportPath)) return;
-  std::memcpy(reportPath, encoded.constData(), static_cast<size_t>(encoded.size()) + 1);
-  for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, onFatalSignal);
-}
-
-#endif
 
 }  // namespace gs

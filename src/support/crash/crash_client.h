@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,7 +28,8 @@ class CrashClient : public CrashReporter {
   CrashClient(CrashDsn dsn, QString release);
 
   // Reads the DSN setting and, when it is valid, registers a client as the CrashReporter, sends
-  // the report a fatal signal left behind, and arms the fatal-signal handler. False when off.
+  // the report a fatal crash left behind, and arms the fatal-crash and terminate handlers.
+  // False when off.
   static bool init(const QString& dsn, const QString& release);
 
   bool isEnabled() const override { return true; }
@@ -36,12 +38,17 @@ class CrashClient : public CrashReporter {
   void captureFailedRequest(const FailedRequestEvent& event) override;
   void addBreadcrumb(const QString& category, const QString& message) override;
 
-  // Where a fatal signal leaves its report for the next start.
+  // Where a fatal crash leaves its report for the next start.
   static QString pendingReportPath();
 
  private:
+  // std::terminate: the error in flight, with the stack, is kept for the next start.
+  [[noreturn]] static void onTerminate();
+
   Json baseEvent() const;
-  void send(Json event);
+  Json exceptionEvent(const QString& type, const QString& message, const QString& stackTrace) const;
+  // `onAccepted` runs once the service has answered with success.
+  void send(Json event, std::function<void()> onAccepted = {});
   void sendPendingReport();
 
   CrashDsn dsn_;
@@ -49,9 +56,5 @@ class CrashClient : public CrashReporter {
   QNetworkAccessManager network_;
   std::deque<Json> breadcrumbs_;
 };
-
-// Writes a small report file on SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL, then lets the
-// signal end the process as it would have.
-void installFatalSignalHandler(const QString& reportPath);
 
 }  // namespace gs

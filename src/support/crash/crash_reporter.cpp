@@ -7,10 +7,37 @@
 
 namespace gs {
 
-void reportException(const std::exception& error) {
+namespace {
+std::shared_ptr<CrashReporter> registeredReporter() {
   auto& registry = Registry::instance();
-  if (!registry.isRegistered<CrashReporter>()) return;
-  registry.get<CrashReporter>()->captureException(readableTypeName(typeid(error)), errorText(error));
+  return registry.isRegistered<CrashReporter>() ? registry.get<CrashReporter>() : nullptr;
+}
+}  // namespace
+
+void reportException(const std::exception& error) {
+  if (auto reporter = registeredReporter()) {
+    reporter->captureException(readableTypeName(typeid(error)), errorText(error));
+  }
+}
+
+void reportException(std::exception_ptr error) {
+  if (auto reporter = registeredReporter()) {
+    reporter->captureException(exceptionTypeName(error), errorText(error));
+  }
+}
+
+void leaveBreadcrumb(const QString& category, const QString& message) {
+  if (auto reporter = registeredReporter()) reporter->addBreadcrumb(category, message);
+}
+
+QString exceptionTypeName(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return readableTypeName(typeid(e));
+  } catch (...) {
+    return QStringLiteral("unknown");
+  }
 }
 
 }  // namespace gs

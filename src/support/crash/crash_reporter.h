@@ -44,5 +44,11 @@ class CrashReporter {
 
 // Sends the error, named by its type, to the registered crash reporter; nothing without one.
 void reportException(const std::exception& error);
+void reportException(std::exception_ptr error);
+// Records a breadcrumb with the registered crash reporter; nothing without one.
+void leaveBreadcrumb(const QString& category, const QString& message);
+
+// The readable type name of the error held, "unknown" for a non-standard one.
+QString exceptionTypeName(std::exception_ptr error);
 
 }  // namespace gs

@@ -2,6 +2,7 @@
 
 #include "support/events/tools_event_bus.h"
 #include "support/logger/logger_setup.h"
+#include "support/logger/stderr_output.h"
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
 #include "support/timers/utils_timer.h"
@@ -26,6 +27,10 @@ void setupSupportDI(std::vector<std::shared_ptr<LogOutput>> additionalListLogOut
   registry.registerFactory<WrapperPackageInfo>(
       [] { return std::make_shared<WrapperPackageInfo>(); });
   UtilsTimer::registerFactory();
+  if (StderrOutput::enabledBySettings()) {
+    additionalListLogOutput.insert(additionalListLogOutput.begin(),
+                                   std::make_shared<StderrOutput>());
+  }
   registerLogger(false, std::move(additionalListLogOutput));
 }
 

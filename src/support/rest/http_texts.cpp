@@ -1,5 +1,6 @@
 #include "support/rest/http_texts.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -27,11 +28,37 @@ bool isListOfObjects(const Json& json) {
 
 }  // namespace
 
+const QStringList& credentialFields() {
+  static const QStringList kFields{QStringLiteral("password"),
+                                   QStringLiteral("access_token"),
+                                   QStringLiteral("refresh_token"),
+                                   QStringLiteral("id_token"),
+                                   QStringLiteral("settings_pin"),
+                                   QStringLiteral("client_secret"),
+                                   QStringLiteral("click_house_password")};
+  return kFields;
+}
+
 bool isCredentialField(const QString& name) {
-  static const QSet<QString> kFields{
-      QStringLiteral("password"), QStringLiteral("access_token"), QStringLiteral("refresh_token"),
-      QStringLiteral("id_token"), QStringLiteral("settings_pin"), QStringLiteral("client_secret")};
+  static const QSet<QString> kFields(credentialFields().begin(), credentialFields().end());
   return kFields.contains(name.toLower());
+}
+
+QString maskedText(const QString& text) {
+  const Json json = Json::parse(text.toStdString(), nullptr, false);
+  if (!json.is_discarded() && json.is_structured()) return jsonText(maskedJson(json));
+  // Not whole JSON (cut short, or form fields): mask the pairs that can still be seen.
+  static const QString names = credentialFields().join('|');
+  static const QRegularExpression jsonPair(
+      QStringLiteral(R"re(("(?:%1)"\s*:\s*)"(?:[^"\\]|\\.)*"?)re").arg(names),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression formPair(
+      QStringLiteral(R"re((^|[?&\s])(%1)=[^&\s]*)re").arg(names),
+      QRegularExpression::CaseInsensitiveOption);
+  QString masked = text;
+  masked.replace(jsonPair, QStringLiteral("\\1\"") + kMask + '"');
+  masked.replace(formPair, QStringLiteral("\\1\\2=") + kMask);
+  return masked;
 }
 
 HttpHeaders maskedHeaders(const HttpHeaders& headers) {
@@ -71,7 +98,7 @@ QString requestBody(const HttpBody& body) {
   if (const auto* json = std::get_if<Json>(&body)) return jsonText(maskedJson(*json));
   if (const auto* form = std::get_if<FormFields>(&body))
     return jsonText(maskedJson(formAsJson(*form)));
-  if (const auto* text = std::get_if<QString>(&body)) return *text;
+  if (const auto* text = std::get_if<QString>(&body)) return maskedText(*text);
   return QStringLiteral("null");
 }
 

@@ -19,9 +19,19 @@ struct DeleteLater {
 }  // namespace
 
 QCoro::Task<PlainHttpResponse> PlainHttpClient::get(QUrl url, Headers headers) {
+  return send("GET", std::move(url), {}, std::move(headers));
+}
+
+QCoro::Task<PlainHttpResponse> PlainHttpClient::post(QUrl url, QByteArray body, Headers headers) {
+  return send("POST", std::move(url), std::move(body), std::move(headers));
+}
+
+QCoro::Task<PlainHttpResponse> PlainHttpClient::send(QByteArray verb, QUrl url, QByteArray body,
+                                                     Headers headers) {
   QNetworkRequest request(url);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-  std::unique_ptr<QNetworkReply, DeleteLater> reply(manager_.get(request));
+  std::unique_ptr<QNetworkReply, DeleteLater> reply(
+      manager_.sendCustomRequest(request, verb, body));
   bool timedOut = false;
   auto limit = scheduler().singleShot(kTimeout, [&timedOut, raw = reply.get()] {
     timedOut = true;
@@ -31,13 +41,15 @@ QCoro::Task<PlainHttpResponse> PlainHttpClient::get(QUrl url, Headers headers) {
   limit.reset();
   const QString target = url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
   if (timedOut) {
-    throw TimeoutError(
-        QStringLiteral("GET %1: no response within %2 ms").arg(target).arg(kTimeout.count()),
-        kTimeout);
+    throw TimeoutError(QStringLiteral("%1 %2: no response within %3 ms")
+                           .arg(QString::fromLatin1(verb), target)
+                           .arg(kTimeout.count()),
+                       kTimeout);
   }
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {
-    throw NetworkError(QStringLiteral("GET %1: %2").arg(target, reply->errorString()));
+    throw NetworkError(
+        QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(verb), target, reply->errorString()));
   }
   co_return PlainHttpResponse{
       status.toInt(), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),

@@ -35,8 +35,11 @@ class PlainHttpClient {
 
   // NetworkError without a response; TimeoutError after kTimeout (the request is aborted).
   QCoro::Task<PlainHttpResponse> get(QUrl url, Headers headers = {});
+  QCoro::Task<PlainHttpResponse> post(QUrl url, QByteArray body, Headers headers = {});
 
  private:
+  QCoro::Task<PlainHttpResponse> send(QByteArray verb, QUrl url, QByteArray body, Headers headers);
+
   QNetworkAccessManager manager_;
 };
 

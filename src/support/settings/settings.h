@@ -45,6 +45,7 @@ class Settings {
   QString devWebHost() const { return value("dev_web_host"); }
   QString figmaToken() const { return value("figma_token"); }
   QString assetsDir() const { return value("assets_dir"); }
+  QString logToStderr() const { return value("log_to_stderr"); }
 
   static const QStringList& knownKeys();
 

@@ -1,5 +1,6 @@
 #include "support/tools/tools_navigator.h"
 
+#include "support/crash/crash_reporter.h"
 #include "support/errors.h"
 #include "support/registry/registry.h"
 
@@ -74,13 +75,15 @@ QCoro::Task<QVariant> ToolsNavigator::show(QWidget* screen, QString routeName,
   // A page destroyed by someone else ends its push without a result and takes its route along.
   // Queued: the route may itself be in the middle of being destroyed.
   connect(screen, &QObject::destroyed, this,
-          [this, outcome, route = QPointer<NavigatorRoute>(route)] {
+          [this, outcome, route = QPointer<NavigatorRoute>(route), name = route->objectName()] {
             if (outcome->done) return;
+            leaveBreadcrumb(QStringLiteral("navigation"), QStringLiteral("pop ") + name);
             outcome->complete({});
             QMetaObject::invokeMethod(
                 this, [route] { delete route.data(); }, Qt::QueuedConnection);
           });
   pages_.push_back({route, outcome});
+  leaveBreadcrumb(QStringLiteral("navigation"), QStringLiteral("push ") + route->objectName());
   OutcomeAwaiter awaiter{outcome};  // named: GCC 12 destroys braced co_await temporaries twice
   co_return co_await std::move(awaiter);
 }
@@ -142,6 +145,7 @@ void ToolsNavigator::close(QWidget* page, const QVariant& result) {
 
 void ToolsNavigator::remove(const Page& page, const QVariant& result) {
   QPointer<NavigatorRoute> route = page.route;
+  leaveBreadcrumb(QStringLiteral("navigation"), QStringLiteral("pop ") + route->objectName());
   route->setAttribute(Qt::WA_TransparentForMouseEvents);  // a leaving page takes no more taps
   route->playExit([route] {
     if (route) route->deleteLater();

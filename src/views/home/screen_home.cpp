@@ -4,6 +4,7 @@
 #include "app/services/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "core/services/event_design_update.h"
@@ -83,6 +84,7 @@ ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
     : QWidget(parent), slots_(std::move(parts)) {
   setObjectName(QStringLiteral("ScreenHome"));
   locate<ServiceDrovikDebug>()->setDebugEnabled(false);
+  locate<ServiceLogSender>()->init();
   scaleListener_ = locate<ServiceDisplayScale>()->addListener([this] { restyle(); });
   auto bus = locate<ToolsEventBus>();
   designSubscription_ = ScopedSubscription(

@@ -1,8 +1,13 @@
 #include "app/services/service_payloads.h"
+#include "core/services/service_drovik_debug.h"
 #include "fake_backend.h"
+#include "support/logger/file_source.h"
+#include "support/storage/prefs_store.h"
 #include "test_env.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -122,6 +127,21 @@ TEST_F(BootProcess, AFatalStepEndsStartUpWithTheTwoFatalLinesAndAFailureExit) {
   EXPECT_FALSE(lines.contains("App.start COMPLETE"));
   EXPECT_FALSE(lines.filter("STEP_BEGIN translate_init").size());
   EXPECT_NE(process.exitCode(), 0);
+}
+
+// The stored developer switch puts the log in the rotating file from the start; standard error
+// carries it as well unless the deployment settings turn that off.
+TEST_F(BootProcess, TheLogGoesToTheStoredFileAndToStandardError) {
+  QDir().mkpath(QFileInfo(storeFile()).path());
+  PrefsStore(storeFile()).set(ServiceDrovikDebug::keyCachedLogsInFile, true);
+  start({});
+  const QString logFile = test::testAppDataDir() + "/Documents/app_logs.txt";
+  ASSERT_TRUE(test::runUntil(
+      [&] { return !FileSource(logFile).readLines().filter("Версия приложения").isEmpty(); },
+      std::chrono::seconds(20)));
+  const QString errors = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_TRUE(errors.contains(QRegularExpression(R"(\[I\] \S+ Версия приложения: )")))
+      << errors.toStdString();
 }
 
 // The handler logs "Unhandled error: …" to the regular log (history and file) and writes the

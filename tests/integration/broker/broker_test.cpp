@@ -1,5 +1,11 @@
+#include "app/services/log_sender_output.h"
+#include "app/services/service_log_sender.h"
 #include "broker_fixture.h"
+#include "support/logger/logger_setup.h"
+#include "support/settings/settings.h"
 #include "views/home/screen_home.h"
+
+#include <QUrl>
 
 namespace gs {
 namespace {
@@ -32,6 +38,88 @@ TEST_F(BrokerTest, PublishedContextAppearsOnTheHomeScreen) {
   EXPECT_EQ(countLines("Применяем app context createdAt[null] currentIikoScreen[OrderEditScreen] "
                        "orderOpened[true] orderId[order-42] orderNumber[42]"),
             1);
+}
+
+// A session started with a payload: a refused token renewed with the client password, the
+// connect handshake handing over the broker password and the settings PIN, a failed
+// subscription whose text body carries tokens, an order over the broker, and a log push.
+// No credential may show in clear in a log line, a crash event or a shipped line.
+TEST_F(BrokerTest, NoCredentialReachesALogLineACrashEventOrTheLogService) {
+  const QString pin = QStringLiteral("73914628");
+  const QString apiKey = QStringLiteral("cfg-key-5b1e9a");
+  Settings::instance().loadJson(
+      {{"auth_base_url", backend.auth.baseUrl().toStdString()},
+       {"terminals_base_url", backend.terminals.baseUrl().toStdString()},
+       {"payloads_base_url", backend.payloads.baseUrl().toStdString()},
+       {"auth_client_password", test::FakeBackend::kClientPassword.toStdString()},
+       {"log_service_url", backend.logs.baseUrl().toStdString()},
+       {"log_service_user", test::FakeBackend::kLogUser.toStdString()},
+       {"log_service_password", test::FakeBackend::kLogPassword.toStdString()},
+       {"config_backend_api_key", apiKey.toStdString()}});
+  auto crashes = test::recordCrashes();
+  registerLogger(false, {std::make_shared<LogSenderOutput>(), logs});
+  const Broker& b = *broker();
+  backend.terminals.route(
+      "PUT", "/api/v1/terminals/*/components/guest-screen-app/connect",
+      [b, pin](const test::RecordedRequest&) {
+        return FakeResponse::json({{"id", "conn-1"},
+                                   {"number", 1},
+                                   {"rabbit_mq_config",
+                                    {{"user", b.user.toStdString()},
+                                     {"password", b.password.toStdString()},
+                                     {"vhost", b.vhost.toStdString()},
+                                     {"host", b.host.toStdString()},
+                                     {"port", std::to_string(b.port)}}},
+                                   {"config", {{"data", {{"settings_pin", pin.toStdString()}}}}},
+                                   {"attributes", FakeJson::array()},
+                                   {"tasks", FakeJson::array()}});
+      });
+  backend.terminals.enqueue(
+      "POST", "/api/v1/terminals/pos-terminal-7/components/iiko-plugin/tasks",
+      FakeResponse::text(QByteArray::fromStdString(
+                             FakeJson{{"detail", "broken"},
+                                      {"access_token", backend.accessTokens().back().toStdString()},
+                                      {"password", b.password.toStdString()}}
+                                 .dump()),
+                         500));
+  backend.expireTokens();  // the first call is refused; the token is renewed with the password
+  declareQueue();
+  ScreenHome screen;
+  screen.resize(kScreen);
+  screen.show();
+  ASSERT_TRUE(test::runUntil([&] { return locate<ServiceRabbit>()->isConnected(); }, 90s));
+  ASSERT_TRUE(test::runUntil([&] { return !crashes->failedRequests.empty(); }, 30s));
+  publish({{"terminalId", "pos-terminal-7"},
+           {"orderOpened", true},
+           {"order", {{"id", "order-42"}, {"number", "42"}, {"orderItems", FakeJson::array()}}}});
+  ASSERT_TRUE(test::runUntil(
+      [] {
+        auto context = locate<ServiceAppContext>()->payload();
+        return context && context->order() && context->order()->id() == "order-42";
+      },
+      30s));
+  test::runTask(locate<ServiceLogSender>()->sendLogs());
+
+  const QStringList shipped = backend.logs.lines();
+  ASSERT_FALSE(shipped.filter("Request => [PUT ").isEmpty());
+  ASSERT_FALSE(shipped.filter("orderNumber[42]").isEmpty());
+  ASSERT_GE(backend.tokenRequests(), 1);
+  QStringList secrets{
+      test::FakeBackend::kClientPassword,
+      QUrl::toPercentEncoding(test::FakeBackend::kClientPassword),
+      test::FakeBackend::kLogPassword,
+      (test::FakeBackend::kLogUser + ':' + test::FakeBackend::kLogPassword).toUtf8().toBase64(),
+      b.password,
+      pin,
+      apiKey};
+  secrets << backend.accessTokens() << backend.refreshTokens();
+  const QStringList searched = logs->lines() + crashes->allTexts() + shipped;
+  for (const QString& secret : secrets) {
+    for (const QString& text : searched) {
+      EXPECT_FALSE(text.contains(secret))
+          << "found " << secret.toStdString() << " in: " << text.toStdString();
+    }
+  }
 }
 
 TEST_F(BrokerTest, ClosedConnectionsMakeOneFullReconnectAndTheNextContextArrives) {

@@ -1,36 +1,15 @@
 #include "support/crash/crash_client.h"
+#include "fake_crash_service.h"
+#include "recorders.h"
 #include "support/registry/registry.h"
 #include "test_env.h"
 
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerRequest>
 
 #include <gtest/gtest.h>
 
 namespace gs {
 namespace {
-
-const QString kKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-
-// A loopback crash service that keeps every envelope it receives.
-struct FakeCrashService {
-  FakeCrashService() {
-    server.route("/api/42/envelope/", [this](const QHttpServerRequest& request) {
-      auth << request.value("X-Sentry-Auth");
-      const QList<QByteArray> lines = request.body().split('\n');
-      events.push_back(nlohmann::json::parse(lines.value(2).toStdString(), nullptr, false));
-      return QHttpServerResponse("{}");
-    });
-    port = server.listen(QHostAddress::LocalHost);
-  }
-  QString dsn() const { return QStringLiteral("http://%1@127.0.0.1:%2/42").arg(kKey).arg(port); }
-
-  QHttpServer server;
-  quint16 port = 0;
-  QList<QByteArray> auth;
-  std::vector<nlohmann::json> events;
-};
 
 TEST(CrashDsn, Parse) {
   const auto dsn = CrashDsn::parse("https://" + kKey + "@crash.example.test/17");
@@ -80,12 +59,31 @@ TEST(CrashClient, ReportLeftByAFatalSignalIsSentAtTheNextStart) {
   {
     QFile report(CrashClient::pendingReportPath());
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-    report.write("11");
+    report.write("FatalSignal\nThe previous run ended on signal 11\n./guest-screen(main+0x1f)\n");
   }
   ASSERT_TRUE(CrashClient::init(service.dsn(), "1.0.0"));
   ASSERT_TRUE(test::runUntil([&] { return service.events.size() == 1; }));
-  EXPECT_EQ(service.events[0]["exception"]["values"][0]["value"], "The previous run ended on signal 11");
-  EXPECT_FALSE(QFile::exists(CrashClient::pendingReportPath()));
+  const auto& exception = service.events[0]["exception"]["values"][0];
+  EXPECT_EQ(exception["type"], "FatalSignal");
+  EXPECT_EQ(exception["value"], "The previous run ended on signal 11");
+  EXPECT_EQ(service.events[0]["extra"]["stack"], "./guest-screen(main+0x1f)");
+  EXPECT_TRUE(test::runUntil([] { return !QFile::exists(CrashClient::pendingReportPath()); }));
+}
+
+TEST(CrashClient, ReportStaysUntilTheServiceTakesIt) {
+  FakeCrashService service;
+  service.status = 503;
+  {
+    QFile report(CrashClient::pendingReportPath());
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("FatalSignal\nThe previous run ended on signal 6\n");
+  }
+  auto logs = test::recordLogs();
+  ASSERT_TRUE(CrashClient::init(service.dsn(), "1.0.0"));
+  ASSERT_TRUE(test::runUntil(
+      [&] { return !logs->linesContaining("Crash report not delivered").isEmpty(); }));
+  EXPECT_EQ(service.replied, 1);
+  EXPECT_TRUE(QFile::exists(CrashClient::pendingReportPath()));
 }
 
 }  // namespace

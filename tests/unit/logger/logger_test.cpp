@@ -1,12 +1,14 @@
+#include "support/logger/logger.h"
 #include "support/logger/file_source.h"
 #include "support/logger/limited_console_output.h"
 #include "support/logger/limited_file_output.h"
 #include "support/logger/log.h"
-#include "support/logger/logger.h"
 #include "support/logger/logger_setup.h"
 #include "support/logger/logger_tools.h"
+#include "support/logger/stderr_output.h"
 #include "support/logger/support_printer.h"
 #include "support/registry/registry.h"
+#include "support/settings/settings.h"
 #include "test_env.h"
 #include "virtual_time.h"
 
@@ -143,6 +145,33 @@ TEST(LimitedFileOutput, UnusableFileLeavesTheOtherOutputsWorking) {
   LimitedFileOutput output(path + "/app_logs.txt");
   output.output({{"line"}, {}});
   EXPECT_EQ(output.source(), nullptr);
+}
+
+TEST(StderrOutput, WritesEachFormattedLine) {
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  registerLogger(false, {std::make_shared<StderrOutput>(stream)});
+  logE(QStringLiteral("сбой"), QStringLiteral("boom"));
+  locate<Logger>()->i("plain");
+  std::rewind(stream);
+  char buffer[512] = {};
+  const size_t size = std::fread(buffer, 1, sizeof buffer - 1, stream);
+  std::fclose(stream);
+  const QStringList lines = QString::fromUtf8(buffer, qsizetype(size)).split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].contains(" [E] [") && lines[0].endsWith("] сбой  ERROR: boom"))
+      << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(" [I] plain"));
+  EXPECT_EQ(lines[2], "");
+}
+
+TEST(StderrOutput, OnUnlessTheSettingTurnsItOff) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true}, {"true", true}, {"false", false}, {" OFF ", false}, {"0", false}};
+  for (const auto& [value, on] : cases) {
+    Settings::instance().loadJson({{"log_to_stderr", value}});
+    EXPECT_EQ(StderrOutput::enabledBySettings(), on) << value;
+  }
 }
 
 TEST(UpdateLogger, SwitchesFileOnAndReplaysHistoryKeepingShipping) {

@@ -99,5 +99,29 @@ TEST(HttpTexts, ResponseBodyTextForms) {
   for (const auto& c : cases) EXPECT_EQ(HttpTexts::responseBody(c.body), c.text);
 }
 
+// A body's declared type says nothing about what it holds: text bodies are masked too.
+TEST(HttpTexts, CredentialsInTextBodiesAreMasked) {
+  struct Case {
+    QString body;
+    QString text;
+  };
+  const std::vector<Case> cases{
+      {R"({"access_token":"at-1","refresh_token":"rt-1","scope":"email"})",
+       R"({"access_token":"***","refresh_token":"***","scope":"email"})"},
+      {R"([{"config":{"settings_pin":"4321","click_house_password":"ch-1"}}])",
+       R"([{"config":{"settings_pin":"***","click_house_password":"***"}}])"},
+      {R"(upstream said {"Password": "pw-1", "detail": "cut sh)",
+       R"(upstream said {"Password": "***", "detail": "cut sh)"},
+      {"grant_type=password&password=pw-1&username=u",
+       "grant_type=password&password=***&username=u"},
+      {"refresh_token=rt-1", "refresh_token=***"},
+      {"Bad gateway", "Bad gateway"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HttpTexts::responseBody(c.body), c.text);
+    EXPECT_EQ(HttpTexts::requestBody(c.body), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace gs

@@ -1,3 +1,4 @@
+#include "recorders.h"
 #include "support/tools/tools_navigator.h"
 #include "test_env.h"
 
@@ -32,6 +33,23 @@ TEST(ToolsNavigator, PushShowsPagesOverTheHostAndPopReturnsTheResult) {
   EXPECT_FALSE(first.result().isValid());
   EXPECT_FALSE(navigator.canPop());
   navigator.pop(&host, 1);  // the home page stays: nothing happens
+}
+
+TEST(ToolsNavigator, RouteChangesAreCrashReportBreadcrumbs) {
+  auto crashes = test::recordCrashes();
+  QWidget host;
+  ToolsNavigator navigator;
+  navigator.setHost(&host);
+  test::TaskProbe<QVariant> dialog(navigator.pushDialog(&host, new QLabel, "DialogConnect"));
+  test::TaskProbe<QVariant> alert(navigator.push(&host, new QLabel("alert")));
+  navigator.pop(&host);
+  auto* closing = new QLabel;
+  test::TaskProbe<QVariant> status(navigator.push(&host, closing, "DialogStatus"));
+  delete closing;  // a page that goes by itself
+  EXPECT_EQ(crashes->breadcrumbs,
+            QStringList({"navigation: push DialogConnect", "navigation: push QLabel",
+                         "navigation: pop QLabel", "navigation: push DialogStatus",
+                         "navigation: pop DialogStatus"}));
 }
 
 TEST(ToolsNavigator, PushWithoutHostFails) {

@@ -1,0 +1,81 @@
+#include "fake_crash_service.h"
+#include "support/crash/crash_client.h"
+#include "test_env.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace gs {
+namespace {
+
+// A child process that fails as `mode` says, with crash reporting to `service`.
+void startChild(QProcess& child, const QString& mode, const FakeCrashService& service) {
+  child.start(QStringLiteral(GS_HELPER_crash_child),
+              {mode, service.dsn(), test::testDocumentsDir()});
+  ASSERT_TRUE(child.waitForStarted());
+}
+
+struct Uncaught {
+  const char* mode;
+  const char* type;
+  const char* message;
+};
+
+class UncaughtErrors : public ::testing::TestWithParam<Uncaught> {};
+
+TEST_P(UncaughtErrors, ReachTheCrashServiceAndTheProcessGoesOn) {
+  FakeCrashService service;
+  QProcess child;
+  startChild(child, GetParam().mode, service);
+  EXPECT_TRUE(test::runUntil([&] { return !service.ofType(GetParam().type).empty(); }));
+  EXPECT_EQ(child.state(), QProcess::Running);
+  child.kill();
+  child.waitForFinished();
+  const auto found = service.ofType(GetParam().type);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]["exception"]["values"][0]["value"], GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, UncaughtErrors,
+                         ::testing::Values(Uncaught{"slot", "gs::StateError", "slot failed"},
+                                           Uncaught{"task", "gs::FormatError", "task failed"}));
+
+struct Fatal {
+  const char* mode;
+  const char* type;
+  const char* message;
+  const char* frame;  // a function the stack must name
+};
+
+class FatalErrors : public ::testing::TestWithParam<Fatal> {};
+
+TEST_P(FatalErrors, LeaveAReportWithTheStackThatTheNextStartSends) {
+  FakeCrashService service;
+  QProcess child;
+  startChild(child, GetParam().mode, service);
+  ASSERT_TRUE(child.waitForFinished());
+  EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+  ASSERT_TRUE(QFile::exists(CrashClient::pendingReportPath()));
+  EXPECT_TRUE(service.events.empty());
+
+  ASSERT_TRUE(CrashClient::init(service.dsn(), "1.0.0"));  // the next start
+  ASSERT_TRUE(test::runUntil([&] { return service.events.size() == 1; }));
+  const auto& event = service.events[0];
+  EXPECT_EQ(event["exception"]["values"][0]["type"], GetParam().type);
+  EXPECT_EQ(event["exception"]["values"][0]["value"], GetParam().message);
+  const std::string stack = event["extra"].value("stack", "");
+  EXPECT_NE(stack.find(GetParam().frame), std::string::npos) << stack;
+  EXPECT_TRUE(test::runUntil([] { return !QFile::exists(CrashClient::pendingReportPath()); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FatalErrors,
+                         ::testing::Values(Fatal{"terminate", "std::runtime_error",
+                                                 "terminate failed", "CrashClient11onTerminate"},
+                                           Fatal{"segv", "FatalSignal",
+                                                 "The previous run ended on signal 11",
+                                                 "gsCrashChildWriteThroughNull"}));
+
+}  // namespace
+}  // namespace gs
