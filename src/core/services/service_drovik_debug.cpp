@@ -94,8 +94,10 @@ DebugOverlay* ServiceDrovikDebug::overlay(QWidget* screen, DebugOverlay::Payload
         runDetached(updateLogger(locate<ServiceDrovikDebug>()->isSavedLogsInFile()));
       },
       Qt::QueuedConnection);
+  // A store that failed to open leaves debug mode off rather than the screen unbuilt.
+  const bool enabled = storage().isOpen() && isDebugEnabled();
   return DebugOverlay::attach(
-      screen, isDebugEnabled(), std::move(onTap),
+      screen, enabled, std::move(onTap),
       [] { locate<ServiceDrovikDebug>()->openDeveloperScreen(); }, overlayLook());
 }
 

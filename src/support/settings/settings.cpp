@@ -17,7 +17,8 @@ const QStringList& Settings::knownKeys() {
       "auth_client_password", "default_settings_pin",   "crash_reporter_dsn",
       "log_service_url",      "log_service_user",       "log_service_password",
       "config_backend_url",   "config_app_id",          "config_backend_api_key",
-      "dev_web_host",         "figma_token",            "assets_dir"};
+      "dev_web_host",         "figma_token",            "figma_api_url",
+      "assets_dir"};
   return keys;
 }
 

@@ -10,6 +10,7 @@
 #include "support/app/uncaught_errors.h"
 #include "support/errors.h"
 #include "support/events/tools_event_bus.h"
+#include "support/figma/widget_debug_figma.h"
 #include "support/logger/log.h"
 #include "support/logger/screen_logs.h"
 #include "support/registry/registry.h"
@@ -174,6 +175,7 @@ QWidget* ScreenDebug::buildContent() {
   column->setContentsMargins(16, 16, 16, 16);
   column->addWidget(buildTopButtons());
   column->addWidget(section(QStringLiteral("Конфиг"), buildConfigSection()));
+  column->addWidget(section(QStringLiteral("Figma"), buildFigmaSection()));
   column->addWidget(section(QStringLiteral("Замедление запросов"), buildSlowdownSection()));
   column->addWidget(section(QStringLiteral("Разное"), buildMiscSection()));
   column->addStretch(1);
@@ -317,6 +319,12 @@ void ScreenDebug::useBuiltInConfig() {
   logI(QStringLiteral("Встроенный конфиг восстановлен, приложение закрывается"));
   QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                             Qt::QueuedConnection);
+}
+
+QWidget* ScreenDebug::buildFigmaSection() {
+  auto* band = new QWidget;
+  bandColumn(band)->addWidget(new WidgetDebugFigma);
+  return band;
 }
 
 QWidget* ScreenDebug::buildSlowdownSection() {

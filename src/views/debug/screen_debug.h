@@ -36,6 +36,7 @@ class ScreenDebug : public QWidget {
   QWidget* buildTopButtons();
   QWidget* buildConfigSection();
   QWidget* buildBackendFields();
+  QWidget* buildFigmaSection();
   QWidget* buildSlowdownSection();
   QWidget* buildMiscSection();
   void back();

@@ -6,6 +6,7 @@
 #include "core/services/service_drovik_build_config.h"
 #include "core/services/service_drovik_debug.h"
 #include "design_env.h"
+#include "support/figma/tools_figma.h"
 #include "support/json/json_document.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_flushbar.h"
@@ -30,6 +31,7 @@ void DevToolsTest::SetUp() {
   registry.registerLazySingleton<ToolsProgressIndicator>();
   registry.registerLazySingleton<ServiceAuth>();
   registry.registerLazySingleton<ServicePayloads>();
+  registry.registerLazySingleton<ToolsFigma>();
   const QString assets = fixturePath("../../assets");
   QDir().mkpath(testAssetsDir() + "/icons");
   for (const char* asset : {"icons/bug.32.svg", "build_config.json"}) {
