@@ -18,6 +18,8 @@
 #include "support/app/app_support.h"
 #include "support/app/uncaught_errors.h"
 #include "support/crash/crash_client.h"
+#include "support/figma/tools_figma.h"
+#include "support/figma/widget_tools_figma.h"
 #include "support/image_cache/base_cache_manager.h"
 #include "support/json/json_document.h"
 #include "support/settings/settings.h"
@@ -53,9 +55,6 @@ Body sync(std::function<void()> work) {
     co_return;
   };
 }
-
-// The step exists in the sequence but its service has no start-up work yet.
-Body noWork() { return sync([] {}); }
 
 struct Step {
   QString name;
@@ -179,7 +178,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> product) {
       tolerant("translate_init", sync([] { locate<Translate>()->init(); }), 15s),
       tolerant("build_config_init", [] { return locate<ServiceDrovikBuildConfig>()->init(); }, 15s),
       tolerant("assets_init", [] { return locate<ServiceAssets>()->init(); }, 30s),
-      tolerant("figma_init", noWork()),
+      tolerant("figma_init", sync([] { locate<ToolsFigma>()->init(); })),
       tolerant("auth_init", sync([] { locate<ServiceAuth>()->init(); })),
       tolerant("device_init", sync([] { locate<ServiceDevice>()->init(); })),
       tolerant("device_get_name", resolveDeviceName, 15s),
@@ -199,7 +198,9 @@ QCoro::Task<> App::startUi(const WidgetFactory& root) {
   auto navigator = locate<ToolsNavigator>();
   QWidget* home = root();
   navigator->setHost(home);
-  ShellWindow::instance().setContent(locate<ToolsProgressIndicator>()->build(home));
+  // The mockup overlay wraps every page the application shows.
+  ShellWindow::instance().setContent(
+      new WidgetToolsFigma(locate<ToolsProgressIndicator>()->build(home)));
   BootTestFaults::afterUiStarted(home);
   co_return;
 }

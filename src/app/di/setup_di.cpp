@@ -23,9 +23,11 @@
 #include "core/translate/translate.h"
 #include "core/translate/translator_service.h"
 #include "app/services/service_device.h"
+#include "support/app/uncaught_errors.h"
 #include "support/di/setup_support_di.h"
 #include "support/registry/registry.h"
 #include "support/wrappers/wrapper_package_info.h"
+#include "views/debug/screen_debug.h"
 #include "views/service/widget_alert_presenter.h"
 #include "views/widgets/designed/designed_transitions.h"
 
@@ -72,6 +74,8 @@ QCoro::Task<> setupDI() {
       [] { return std::make_shared<WidgetAlertPresenter>(); });
   registry.registerLazySingleton<NavigatorTransitions>(
       [] { return std::make_shared<DesignedTransitions>(); });
+  locate<ServiceDrovikDebug>()->setDeveloperScreenOpener(
+      [] { runDetached(openDeveloperScreen()); });
   co_return;
 }
 

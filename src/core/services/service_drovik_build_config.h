@@ -13,6 +13,10 @@ namespace gs {
 class ServiceDrovikBuildConfig {
  public:
   static inline const QString kBuildConfigAsset = QStringLiteral("assets/build_config.json");
+  // Where the developer screen keeps the address and key it loaded a configuration with.
+  static inline const QString keyDebugUrl = QStringLiteral("ServiceDrovikAdapter.keyDebugUrl");
+  static inline const QString keyDebugSecret =
+      QStringLiteral("ServiceDrovikAdapter.keyDebugSecret");
 
   // Takes the backend address, the API key and the development host from the settings.
   ServiceDrovikBuildConfig();

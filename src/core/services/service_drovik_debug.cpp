@@ -1,7 +1,11 @@
 #include "core/services/service_drovik_debug.h"
 
+#include "core/services/style_switch.h"
+#include "support/app/uncaught_errors.h"
+#include "support/logger/log.h"
 #include "support/logger/logger_setup.h"
 #include "support/registry/registry.h"
+#include "support/rest/request_slowdown.h"
 #include "support/storage/tools_storage.h"
 
 namespace gs {
@@ -64,12 +68,41 @@ void ServiceDrovikDebug::setSlowRequestsUrl(const QString& urlFragment) {
 }
 
 void ServiceDrovikDebug::recomputeSlowRequests() {
-  bool whole = false;
-  const qint64 milliseconds = getSlowRequestsMs().toLongLong(&whole);
-  const QString fragment = getSlowRequestsUrl();
-  const bool on = isSlowRequests() && !fragment.isEmpty() && whole && milliseconds > 0;
-  slowRequestsUrl_ = on ? fragment : QString();
-  slowRequestsMs_ = on ? milliseconds : 0;
+  RequestSlowdown::configure(isSlowRequests(), getSlowRequestsUrl(), getSlowRequestsMs());
+}
+
+DebugOverlay::Look ServiceDrovikDebug::overlayLook() {
+  const QColor icon = switchSelectsBasic() ? QColor(Qt::black) : QColor(Qt::white);
+  QColor background = icon;
+  background.setAlphaF(0.12);
+  return {icon, background};
+}
+
+void ServiceDrovikDebug::openDeveloperScreen() const {
+  if (opener_) {
+    opener_();
+  } else {
+    logI(QStringLiteral("Экран разработчика не подключен"));
+  }
+}
+
+// The actions look the service up when they run: the icon may outlive a registration.
+DebugOverlay* ServiceDrovikDebug::overlay(QWidget* screen, DebugOverlay::PayloadSource onTap) {
+  QMetaObject::invokeMethod(
+      screen,
+      [] {
+        auto& registry = Registry::instance();
+        if (!registry.isRegistered<ServiceDrovikDebug>() || !locate<ToolsStorage>()->isOpen()) {
+          return;
+        }
+        runDetached(updateLogger(locate<ServiceDrovikDebug>()->isSavedLogsInFile()));
+      },
+      Qt::QueuedConnection);
+  // A store that failed to open leaves debug mode off rather than the screen unbuilt.
+  const bool enabled = storage().isOpen() && isDebugEnabled();
+  return DebugOverlay::attach(
+      screen, enabled, std::move(onTap),
+      [] { locate<ServiceDrovikDebug>()->openDeveloperScreen(); }, overlayLook());
 }
 
 }  // namespace gs

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "support/debug/debug_overlay.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
+
+#include <functional>
 
 namespace gs {
 
@@ -35,6 +39,8 @@ class ServiceDrovikDebug {
   // Switches the logger's file output to the stored value (start-up).
   QCoro::Task<> applySavedLogsInFile();
 
+  // Each slow-request setter stores its value and puts the rule in force for the HTTP clients
+  // (RequestSlowdown); after a restart the rule is off until a setter runs again.
   bool isSlowRequests() const;
   void setSlowRequests(bool enabled);
   QString getSlowRequestsMs() const;
@@ -42,18 +48,22 @@ class ServiceDrovikDebug {
   QString getSlowRequestsUrl() const;
   void setSlowRequestsUrl(const QString& urlFragment);
 
-  // The slow-request rule in force: responses whose URL contains the fragment (any letter
-  // case) are delayed by the milliseconds. Off ("" and 0) until a setter turns it on.
-  const QString& slowRequestsUrl() const { return slowRequestsUrl_; }
-  qint64 slowRequestsMs() const { return slowRequestsMs_; }
+  // Lays the developer icon over `screen` while debug mode is on: a tap shows what `onTap`
+  // gives, a long press opens the developer screen. Each call also re-applies the stored
+  // log-to-file switch to the logger once the current events are handled.
+  DebugOverlay* overlay(QWidget* screen, DebugOverlay::PayloadSource onTap);
+  // What a long press on the icon opens (the views provide the developer screen).
+  void setDeveloperScreenOpener(std::function<void()> opener) { opener_ = std::move(opener); }
+  void openDeveloperScreen() const;
+  // Icon and background colours by style: black on basic, white on classic and modern.
+  static DebugOverlay::Look overlayLook();
 
  private:
   ToolsStorage& storage() const;
   void recomputeSlowRequests();
 
   bool installationSource_ = true;
-  QString slowRequestsUrl_;
-  qint64 slowRequestsMs_ = 0;
+  std::function<void()> opener_;
 };
 
 }  // namespace gs

@@ -1,6 +1,7 @@
 #include "support/di/setup_support_di.h"
 
 #include "support/events/tools_event_bus.h"
+#include "support/figma/tools_figma.h"
 #include "support/logger/logger_setup.h"
 #include "support/logger/stderr_output.h"
 #include "support/registry/registry.h"
@@ -24,6 +25,7 @@ void setupSupportDI(std::vector<std::shared_ptr<LogOutput>> additionalListLogOut
   registry.registerLazySingleton<ToolsEventBus>();
   registry.registerLazySingleton<ToolsFlushbar>();
   registry.registerLazySingleton<ToolsProgressIndicator>();
+  registry.registerLazySingleton<ToolsFigma>();
   registry.registerFactory<WrapperPackageInfo>(
       [] { return std::make_shared<WrapperPackageInfo>(); });
   UtilsTimer::registerFactory();

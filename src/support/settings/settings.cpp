@@ -13,10 +13,12 @@ Settings& Settings::instance() {
 
 const QStringList& Settings::knownKeys() {
   static const QStringList keys{
-      "auth_base_url",        "terminals_base_url", "payloads_base_url", "auth_client_password",
-      "default_settings_pin", "crash_reporter_dsn", "log_service_url",   "log_service_user",
-      "log_service_password", "config_backend_url", "config_app_id",     "config_backend_api_key",
-      "dev_web_host",         "figma_token",        "assets_dir",        "log_to_stderr"};
+      "auth_base_url",        "terminals_base_url",     "payloads_base_url",
+      "auth_client_password", "default_settings_pin",   "crash_reporter_dsn",
+      "log_service_url",      "log_service_user",       "log_service_password",
+      "config_backend_url",   "config_app_id",          "config_backend_api_key",
+      "dev_web_host",         "figma_token",            "figma_api_url",
+      "assets_dir",           "log_to_stderr"};
   return keys;
 }
 

@@ -44,6 +44,7 @@ class Settings {
   QString configBackendApiKey() const { return value("config_backend_api_key"); }
   QString devWebHost() const { return value("dev_web_host"); }
   QString figmaToken() const { return value("figma_token"); }
+  QString figmaApiUrl() const { return value("figma_api_url"); }
   QString assetsDir() const { return value("assets_dir"); }
   QString logToStderr() const { return value("log_to_stderr"); }
 

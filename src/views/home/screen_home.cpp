@@ -10,14 +10,17 @@
 #include "core/services/event_design_update.h"
 #include "core/services/service_drovik_debug.h"
 #include "core/services/style_switch.h"
+#include "core/tools/secret_mask.h"
 #include "support/app/uncaught_errors.h"
 #include "support/crash/crash_reporter.h"
+#include "support/debug/debug_payload.h"
 #include "support/errors.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
+#include "views/debug/screen_debug.h"
 #include "views/service/dialog_connect.h"
 #include "views/service/settings_action.h"
 #include "views/service/widget_alert.h"
@@ -76,6 +79,19 @@ QString reportCheckFailure(const QString& line, const std::exception& error) {
 
 Json jsonOrNull(const JsonSerializableModel* model) { return model ? model->toJson() : Json(); }
 
+// The terminal configuration of the connect handshake, its PIN masked.
+Json terminalConfigJson() {
+  const auto& response = locate<ServiceTerminals>()->connectData();
+  if (!response || !response->config.data) return nullptr;
+  return SecretMask::maskKey(response->config.data->toJson(), "settings_pin");
+}
+
+// What the developer icon shows: the slideshow has nothing of its own to show.
+DebugPayload debugPayload(const ScreenHome& screen) {
+  if (screen.showsIdle()) return DebugPayload(QStringLiteral("WidgetIdle"));
+  return DebugPayload::fromObject(QStringLiteral("ScreenHome"), screen.onDebugTap());
+}
+
 const QEvent::Type kRebuildEvent = QEvent::Type(QEvent::registerEventType());
 
 }  // namespace
@@ -94,6 +110,7 @@ ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
   firstFrame_ = scheduler().singleShot(0ms, [this] { afterFirstFrame(); });
   qApp->installEventFilter(this);
   rebuild();
+  locate<ServiceDrovikDebug>()->overlay(this, [this] { return debugPayload(*this); });
 }
 
 ScreenHome::~ScreenHome() {
@@ -297,7 +314,7 @@ void ScreenHome::onDoubleTap() {
 }
 
 WidgetOrder::ServiceActions ScreenHome::serviceActions() {
-  return {.developer = [] { logI(QStringLiteral("ScreenDebug: экран разработчика недоступен")); },
+  return {.developer = [] { runDetached(openDeveloperScreen()); },
           .settings = [this] { runDetached(runSettingsAction(order_.data())); }};
 }
 
@@ -311,8 +328,7 @@ Json ScreenHome::onDebugTap() const {
   const auto& start = App::startPayload();
   Json payload = Json::object();
   payload["terminalId"] = locate<ServiceTerminals>()->terminalId().toStdString();
-  // The terminal configuration arrives with the connect handshake.
-  payload["config"] = nullptr;
+  payload["config"] = terminalConfigJson();
   payload["context"] = jsonOrNull(context.get());
   payload["startPayloadData"] = jsonOrNull(start ? &*start : nullptr);
   return payload;

@@ -12,11 +12,8 @@
 #include "views/order/widget_order_summary.h"
 #include "views/widgets/designed/widget_app_icon.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace gs {
@@ -94,17 +91,12 @@ QWidget* WidgetOrder::buildTitleBar() {
   return titleBar_;
 }
 
-QAbstractButton* WidgetOrder::developerButton() {
-  const int size = qRound(w(32));
-  auto* button = new QToolButton;
+WidgetAppIcon* WidgetOrder::developerButton() {
+  const QPointer<WidgetOrder> self(this);
+  auto* button = new WidgetAppIcon(
+      QStringLiteral("assets/icons/bug.32.svg"), w(32), styleColor("basic_1"),
+      [self] { return runAction(self ? self->actions_.developer : nullptr); });
   button->setObjectName(QStringLiteral("orderDeveloperButton"));
-  button->setAutoRaise(true);
-  button->setIcon(
-      QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
-  button->setIconSize(QSize(size, size));
-  connect(button, &QToolButton::clicked, this, [this] {
-    if (actions_.developer) actions_.developer();
-  });
   return button;
 }
 

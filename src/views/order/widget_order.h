@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QHBoxLayout;
 
 namespace gs {
@@ -45,7 +44,7 @@ class WidgetOrder : public QWidget {
 
  private:
   QWidget* buildTitleBar();
-  QAbstractButton* developerButton();
+  WidgetAppIcon* developerButton();
   WidgetAppIcon* settingsButton();
   void rebuild();
   void updateTitleBar(const Order& order);
@@ -55,7 +54,7 @@ class WidgetOrder : public QWidget {
   bool showServiceButtons_ = false;
   QWidget* titleBar_ = nullptr;
   StyledLabel* title_ = nullptr;
-  QAbstractButton* developerButton_ = nullptr;
+  WidgetAppIcon* developerButton_ = nullptr;
   WidgetAppIcon* settingsButton_ = nullptr;
   WidgetOrderLineList* list_;
   WidgetLoyaltyBoxes* boxes_;

@@ -1,5 +1,6 @@
 #include "views/service/widget_general_dialog.h"
 
+#include "core/services/service_drovik_debug.h"
 #include "core/services/style_switch.h"
 #include "core/ui/display_scale.h"
 #include "support/logger/log.h"
@@ -71,6 +72,10 @@ WidgetGeneralDialog::WidgetGeneralDialog(QWidget* content, bool isCancelable, QW
         },
         panel_);
     closeIcon_->setObjectName(QStringLiteral("close"));
+  }
+  // The developer icon; a tap on it shows nothing for a window.
+  if (Registry::instance().isRegistered<ServiceDrovikDebug>()) {
+    locate<ServiceDrovikDebug>()->overlay(this, {});
   }
 }
 

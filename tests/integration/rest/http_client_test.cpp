@@ -1,5 +1,6 @@
 #include "app/api/api_http_clients.h"
 #include "app/api/refresh_token_interceptor.h"
+#include "core/services/service_drovik_debug.h"
 #include "rest_fixture.h"
 #include "support/rest/compact_log_interceptor.h"
 #include "support/rest/crash_capture_interceptor.h"
@@ -118,6 +119,36 @@ TEST_F(HttpClients, SlowdownDelaysMatchingResponsesOnly) {
   RequestSlowdown::configure(true, "payload", "0");
   test::runTask(locate<PayloadsRestClient>()->getPayload("A1"));
   EXPECT_EQ(logs->linesContaining("Запрос замедлен!").size(), 1);
+}
+
+// The developer screen's switches put the rule in force for every client of the application.
+TEST_F(HttpClients, DeveloperSlowdownSwitchesDelayMatchingRequestsByTheStoredMilliseconds) {
+  auto& time = test::VirtualTime::install();
+  Registry::instance().registerLazySingleton<ServiceDrovikDebug>();
+  signIn();
+  backend.addPayload("A1", FakeBackend::sampleRootPayload());
+  backend.terminals.respond("GET", kConfig, FakeResponse::json({{"ok", 1}}));
+  auto debug = locate<ServiceDrovikDebug>();
+  debug->setSlowRequestsUrl("/payload/");
+  debug->setSlowRequestsMs("1200");
+  debug->setSlowRequests(true);
+
+  TaskProbe<RootPayload> slowed(locate<PayloadsRestClient>()->getPayload("A1"));
+  TaskProbe<Json> other(terminalsCall(terminalsRequest("GET", kConfig)));
+  ASSERT_TRUE(test::runUntil([&] {
+    return other.done() && !logs->linesContaining("Запрос замедлен!").isEmpty();
+  }));
+  EXPECT_FALSE(slowed.done());
+  time.advance(1199ms);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(slowed.done());
+  time.advance(1ms);
+  ASSERT_TRUE(test::runUntil([&] { return slowed.done(); }));
+  EXPECT_EQ(slowed.result().payload.connection.terminalId, "pos-terminal-7");
+
+  debug->setSlowRequests(false);
+  EXPECT_FALSE(RequestSlowdown::appliesTo(QUrl(backend.payloads.baseUrl() + "/api/v1/payload/A1")));
+  EXPECT_EQ(debug->getSlowRequestsMs(), "1200") << "the values stay stored";
 }
 
 TEST_F(HttpClients, AServerThatNeverAnswersEndsAfterThirtySeconds) {

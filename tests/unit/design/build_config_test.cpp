@@ -9,6 +9,7 @@
 #include "support/logger/limited_file_output.h"
 #include "support/logger/logger_setup.h"
 #include "support/registry/registry.h"
+#include "support/rest/request_slowdown.h"
 #include "support/settings/settings.h"
 #include "test_env.h"
 
@@ -171,19 +172,19 @@ class DrovikDebug : public ::testing::Test {
 
 TEST_F(DrovikDebug, SlowRequestRuleNeedsSwitchFragmentAndWholeMilliseconds) {
   auto debug = locate<ServiceDrovikDebug>();
-  EXPECT_EQ(debug->slowRequestsMs(), 0);
+  EXPECT_EQ(RequestSlowdown::slowRequestsMs(), 0);
   debug->setSlowRequests(true);
   debug->setSlowRequestsMs("1500");
-  EXPECT_EQ(debug->slowRequestsMs(), 0) << "no URL fragment yet";
+  EXPECT_EQ(RequestSlowdown::slowRequestsMs(), 0) << "no URL fragment yet";
   debug->setSlowRequestsUrl("/terminals");
-  EXPECT_EQ(debug->slowRequestsMs(), 1500);
-  EXPECT_EQ(debug->slowRequestsUrl(), "/terminals");
+  EXPECT_EQ(RequestSlowdown::slowRequestsMs(), 1500);
+  EXPECT_EQ(RequestSlowdown::slowRequestsUrl(), "/terminals");
   debug->setSlowRequestsMs("1.5");
-  EXPECT_EQ(debug->slowRequestsMs(), 0);
-  EXPECT_EQ(debug->slowRequestsUrl(), "");
+  EXPECT_EQ(RequestSlowdown::slowRequestsMs(), 0);
+  EXPECT_EQ(RequestSlowdown::slowRequestsUrl(), "");
   debug->setSlowRequestsMs("200");
   debug->setSlowRequests(false);
-  EXPECT_EQ(debug->slowRequestsMs(), 0);
+  EXPECT_EQ(RequestSlowdown::slowRequestsMs(), 0);
   EXPECT_EQ(debug->getSlowRequestsMs(), "200") << "stored as typed";
 }
 

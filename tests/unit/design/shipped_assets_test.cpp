@@ -53,7 +53,8 @@ TEST_F(ShippedAssets, EveryListedImageAndStylePictureLoads) {
     EXPECT_TRUE(assets->isAssetExists(name)) << name;
   }
   for (const char* svg :
-       {"assets/icons/settings.32.svg", "assets/icons/close.32.svg", "assets/icons/promo_done.svg",
+       {"assets/icons/settings.32.svg", "assets/icons/close.32.svg", "assets/icons/bug.32.svg",
+        "assets/icons/promo_done.svg",
         "assets/images/profile_male.svg", "assets/images/dish_stub.svg"}) {
     EXPECT_TRUE(QSvgRenderer(ToolsAssets::load(svg)).isValid()) << svg;
   }
