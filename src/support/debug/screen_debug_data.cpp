@@ -98,11 +98,7 @@ void ScreenDebugData::back() {
 }
 
 void ScreenDebugData::keyPressEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back) {
-    return QWidget::keyPressEvent(event);
-  }
-  event->accept();
-  back();
+  if (!popOnBackKey(this, event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace gs

@@ -336,11 +336,7 @@ void ScreenLogs::back() {
 }
 
 void ScreenLogs::keyPressEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back) {
-    return QWidget::keyPressEvent(event);
-  }
-  event->accept();
-  back();
+  if (!popOnBackKey(this, event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace gs

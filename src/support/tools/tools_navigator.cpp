@@ -157,6 +157,13 @@ void ToolsNavigator::clearBackStack(QWidget* context) {
   while (canPop()) pop(context);
 }
 
+bool popOnBackKey(QWidget* page, QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back) return false;
+  event->accept();
+  if (Registry::instance().isRegistered<ToolsNavigator>()) locate<ToolsNavigator>()->pop(page);
+  return true;
+}
+
 bool hasNavigatorContext() {
   return Registry::instance().isRegistered<ToolsNavigator>() && locate<ToolsNavigator>()->host();
 }

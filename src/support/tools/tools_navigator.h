@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <coroutine>
@@ -105,5 +106,7 @@ class ToolsNavigator : public QObject {
 
 // Whether windows can be shown: a navigator with a host. Popups without one show nothing.
 bool hasNavigatorContext();
+// The back action of a pushed page: pops it on Escape or Back and says whether it did.
+bool popOnBackKey(QWidget* page, QKeyEvent* event);
 
 }  // namespace gs

@@ -374,11 +374,7 @@ void ScreenDebug::back() {
 }
 
 void ScreenDebug::keyPressEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Back) {
-    return QWidget::keyPressEvent(event);
-  }
-  event->accept();
-  back();
+  if (!popOnBackKey(this, event)) QWidget::keyPressEvent(event);
 }
 
 QCoro::Task<> openDeveloperScreen() {

@@ -235,14 +235,12 @@ QCoro::Task<std::optional<RootPayload>> DialogConnect::requestPayload(QPointer<D
 }
 
 QCoro::Task<bool> DialogConnect::confirm(QPointer<DialogConnect> self, RootPayload payload) {
-  WidgetAlert::Options options;
-  options.message = withPlaceholders(toString(AppTranslates::connectConfirmMessage),
-                                     {payload.payload.terminalInfo.restaurant.name})
-                        .trimmed();
-  options.buttonText = toString(AppTranslates::connectConfirmAccept);
-  options.onButtonTapResult = kDialogAccepted;
-  options.secondaryButtonText = toString(AppTranslates::buttonCancel);
-  auto* alert = new WidgetAlert(toString(AppTranslates::connectConfirmTitle), std::move(options));
+  auto* alert = WidgetAlert::question(
+      toString(AppTranslates::connectConfirmTitle),
+      withPlaceholders(toString(AppTranslates::connectConfirmMessage),
+                       {payload.payload.terminalInfo.restaurant.name})
+          .trimmed(),
+      toString(AppTranslates::connectConfirmAccept));
   auto asking = alert->open();
   const QVariant answer = co_await std::move(asking);
   if (!isOpen(self) || !isDialogAccepted(answer)) co_return false;

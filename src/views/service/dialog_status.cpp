@@ -26,14 +26,11 @@ QString terminalName(const std::optional<RootPayload>& payload) {
 }
 
 QCoro::Task<bool> confirmUnpairing(std::optional<RootPayload> payload) {
-  WidgetAlert::Options options;
-  options.message = withPlaceholders(toString(AppTranslates::disconnectMessage),
-                                     {restaurantName(payload)})
-                        .trimmed();
-  options.buttonText = toString(AppTranslates::disconnectAccept);
-  options.onButtonTapResult = kDialogAccepted;
-  options.secondaryButtonText = toString(AppTranslates::buttonCancel);
-  auto* alert = new WidgetAlert(toString(AppTranslates::disconnectTitle), std::move(options));
+  auto* alert = WidgetAlert::question(
+      toString(AppTranslates::disconnectTitle),
+      withPlaceholders(toString(AppTranslates::disconnectMessage), {restaurantName(payload)})
+          .trimmed(),
+      toString(AppTranslates::disconnectAccept));
   auto asking = alert->open();
   co_return isDialogAccepted(co_await std::move(asking));
 }

@@ -9,6 +9,7 @@
 #include "support/app/uncaught_errors.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
+#include "views/service/dialog_result.h"
 #include "views/service/dialog_style.h"
 #include "views/service/route_names.h"
 #include "views/service/widget_general_dialog.h"
@@ -49,6 +50,16 @@ WidgetAlert::WidgetAlert(const QString& title, Options options, QWidget* parent)
           [this](const EventAppContextChanged&) { onContextChanged(); }));
     }
   }
+}
+
+WidgetAlert* WidgetAlert::question(const QString& title, const QString& message,
+                                   const QString& accept) {
+  Options options;
+  options.message = message;
+  options.buttonText = accept;
+  options.onButtonTapResult = kDialogAccepted;
+  options.secondaryButtonText = toString(AppTranslates::buttonCancel);
+  return new WidgetAlert(title, std::move(options));
 }
 
 WidgetAlert* WidgetAlert::errorRetry(const QString& technicalText, std::function<void()> retry) {

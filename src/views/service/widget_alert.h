@@ -40,6 +40,9 @@ class WidgetAlert : public QWidget {
 
   WidgetAlert(const QString& title, Options options, QWidget* parent = nullptr);
 
+  // A yes-or-no question: the primary button `accept` closes it with the accepted result,
+  // "Отмена" with none.
+  static WidgetAlert* question(const QString& title, const QString& message, const QString& accept);
   // The error popup with a repeat button that taps itself after 10 seconds.
   static WidgetAlert* errorRetry(const QString& technicalText, std::function<void()> retry);
 

@@ -114,22 +114,9 @@ class BrokerTest : public ::testing::Test {
     locate<ServiceAuth>()->setAuthData(AuthData::fromJson(backend.issueToken()));
     locate<ServicePayloads>()->setData(RootPayload::fromJson(test::FakeBackend::sampleRootPayload()));
 
-    const Broker& b = *broker();
-    backend.terminals.route("PUT", "/api/v1/terminals/*/components/guest-screen-app/connect",
-                            [b](const test::RecordedRequest&) {
-                              return FakeResponse::json(
-                                  {{"id", "conn-1"},
-                                   {"number", 1},
-                                   {"rabbit_mq_config",
-                                    {{"user", b.user.toStdString()},
-                                     {"password", b.password.toStdString()},
-                                     {"vhost", b.vhost.toStdString()},
-                                     {"host", b.host.toStdString()},
-                                     {"port", std::to_string(b.port)}}},
-                                   {"config", FakeJson::object()},
-                                   {"attributes", FakeJson::array()},
-                                   {"tasks", FakeJson::array()}});
-                            });
+    backend.terminals.route("PUT", kConnectPath, [](const test::RecordedRequest&) {
+      return FakeResponse::json(connectResponse(FakeJson::object()));
+    });
     backend.terminals.respond("POST", "/api/v1/terminals/pos-terminal-7/components/iiko-plugin/tasks",
                               FakeResponse::json({{"id", "task-1"},
                                                   {"terminal_id", "pos-terminal-7"},
@@ -142,6 +129,23 @@ class BrokerTest : public ::testing::Test {
   }
   void TearDown() override { broker()->amqp("amqp-delete-queue", {"-q", queue()}); }
 
+  static inline const QString kConnectPath =
+      QStringLiteral("/api/v1/terminals/*/components/guest-screen-app/connect");
+  // The connect answer with the test broker's settings and the terminal configuration `config`.
+  static FakeJson connectResponse(const FakeJson& config) {
+    const Broker& b = *broker();
+    return {{"id", "conn-1"},
+            {"number", 1},
+            {"rabbit_mq_config",
+             {{"user", b.user.toStdString()},
+              {"password", b.password.toStdString()},
+              {"vhost", b.vhost.toStdString()},
+              {"host", b.host.toStdString()},
+              {"port", std::to_string(b.port)}}},
+            {"config", config},
+            {"attributes", FakeJson::array()},
+            {"tasks", FakeJson::array()}};
+  }
   static QString queue() { return ServiceRabbit::queueName(); }
   void declareQueue() { broker()->amqp("amqp-declare-queue", {"-d", "-q", queue()}); }
   void publish(const FakeJson& context) {

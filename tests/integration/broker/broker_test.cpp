@@ -59,21 +59,9 @@ TEST_F(BrokerTest, NoCredentialReachesALogLineACrashEventOrTheLogService) {
   auto crashes = test::recordCrashes();
   registerLogger(false, {std::make_shared<LogSenderOutput>(), logs});
   const Broker& b = *broker();
-  backend.terminals.route(
-      "PUT", "/api/v1/terminals/*/components/guest-screen-app/connect",
-      [b, pin](const test::RecordedRequest&) {
-        return FakeResponse::json({{"id", "conn-1"},
-                                   {"number", 1},
-                                   {"rabbit_mq_config",
-                                    {{"user", b.user.toStdString()},
-                                     {"password", b.password.toStdString()},
-                                     {"vhost", b.vhost.toStdString()},
-                                     {"host", b.host.toStdString()},
-                                     {"port", std::to_string(b.port)}}},
-                                   {"config", {{"data", {{"settings_pin", pin.toStdString()}}}}},
-                                   {"attributes", FakeJson::array()},
-                                   {"tasks", FakeJson::array()}});
-      });
+  backend.terminals.route("PUT", kConnectPath, [pin](const test::RecordedRequest&) {
+    return FakeResponse::json(connectResponse({{"data", {{"settings_pin", pin.toStdString()}}}}));
+  });
   backend.terminals.enqueue(
       "POST", "/api/v1/terminals/pos-terminal-7/components/iiko-plugin/tasks",
       FakeResponse::text(QByteArray::fromStdString(

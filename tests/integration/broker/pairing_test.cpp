@@ -136,6 +136,13 @@ TEST_F(Pairing, StaffPairByCodeCheckThePairingBehindThePinAndUndoIt) {
   EXPECT_EQ(subscriptions(), subscribed);
   EXPECT_EQ(countLines("старт полного реконнекта"), 0);
 
+  // Nothing of the pairing put a credential in clear into the log.
+  QStringList secrets{broker()->password, test::FakeBackend::kClientPassword};
+  secrets << backend.accessTokens() << backend.refreshTokens();
+  for (const QString& secret : secrets) {
+    EXPECT_TRUE(logs->linesContaining(secret).isEmpty()) << secret.toStdString();
+  }
+
   // A restart finds no payload and waits in the connect dialog again.
   locate<ToolsNavigator>()->clearBackStack(&window);
   screen.reset();
