@@ -52,6 +52,12 @@ struct Fatal {
 class FatalErrors : public ::testing::TestWithParam<Fatal> {};
 
 TEST_P(FatalErrors, LeaveAReportWithTheStackThatTheNextStartSends) {
+#ifdef __SANITIZE_ADDRESS__
+  // The address sanitizer takes a bad memory access for its own report before any handler.
+  if (QString::fromLatin1(GetParam().mode) == QStringLiteral("segv")) {
+    GTEST_SKIP() << "SIGSEGV belongs to the address sanitizer in this build";
+  }
+#endif
   FakeCrashService service;
   QProcess child;
   startChild(child, GetParam().mode, service);
