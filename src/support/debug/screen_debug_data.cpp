@@ -3,6 +3,7 @@
 #include "support/debug/debug_data_view.h"
 #include "support/debug/debug_share.h"
 #include "support/registry/registry.h"
+#include "support/tools/layout_tools.h"
 #include "support/tools/tools_navigator.h"
 
 #include <QHBoxLayout>
@@ -34,13 +35,7 @@ QToolButton* iconButton(const QString& symbol, const QString& name) {
 ScreenDebugData::ScreenDebugData(DebugPayload payload, QWidget* parent)
     : QWidget(parent), view_(new DebugDataView(std::move(payload))) {
   setObjectName(QStringLiteral("ScreenDebugData"));
-  setFocusPolicy(Qt::StrongFocus);
-  setAutoFillBackground(true);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, Qt::black);
-  setPalette(colours);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(8, 8, 8, 8);
+  auto* column = developerPageColumn(this);
   column->addWidget(buildTitleRow());
   column->addWidget(buildToolsRow());
   auto* scroll = new QScrollArea;

@@ -107,13 +107,7 @@ QPushButton* textButton(const QString& text, const QString& name) {
 ScreenLogs::ScreenLogs(QStringList chips, QWidget* parent)
     : QWidget(parent), chips_(std::move(chips)) {
   setObjectName(QStringLiteral("ScreenLogs"));
-  setFocusPolicy(Qt::StrongFocus);
-  setAutoFillBackground(true);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, Qt::black);
-  setPalette(colours);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(8, 8, 8, 8);
+  auto* column = developerPageColumn(this);
   column->addWidget(buildTopRow());
   chipRow_ = new QWidget;
   new QHBoxLayout(chipRow_);

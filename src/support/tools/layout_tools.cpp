@@ -1,6 +1,7 @@
 #include "support/tools/layout_tools.h"
 
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace gs {
@@ -14,6 +15,17 @@ void clearLayout(QLayout* layout) {
     }
     delete item;
   }
+}
+
+QVBoxLayout* developerPageColumn(QWidget* page) {
+  page->setFocusPolicy(Qt::StrongFocus);
+  page->setAutoFillBackground(true);
+  QPalette colours = page->palette();
+  colours.setColor(QPalette::Window, Qt::black);
+  page->setPalette(colours);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(8, 8, 8, 8);
+  return column;
 }
 
 }  // namespace gs
