@@ -95,7 +95,8 @@ bool pathMatches(const QString& pattern, const QString& path) {
   return true;
 }
 
-FakeHttpService::FakeHttpService() {
+FakeHttpService::FakeHttpService(std::optional<QSslConfiguration> tls) : tls_(tls.has_value()) {
+  if (tls) sslSetup(*tls);
   port_ = listen(QHostAddress::LocalHost, 0);
   if (port_ == 0) throw std::runtime_error("the fake service could not listen");
 }
@@ -103,7 +104,9 @@ FakeHttpService::FakeHttpService() {
 FakeHttpService::~FakeHttpService() = default;
 
 QString FakeHttpService::baseUrl() const {
-  return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+  return QStringLiteral("%1://127.0.0.1:%2")
+      .arg(tls_ ? QStringLiteral("https") : QStringLiteral("http"))
+      .arg(port_);
 }
 
 void FakeHttpService::stop() {

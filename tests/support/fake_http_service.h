@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QString>
 #include <QtHttpServer/QAbstractHttpServer>
 
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QHttpServerResponder;
@@ -59,9 +61,11 @@ class FakeHttpService : public QAbstractHttpServer {
   // Returns a refusal, or none to let the request through.
   using Authorizer = std::function<std::optional<FakeResponse>(const RecordedRequest&)>;
 
-  FakeHttpService();
+  // Plain HTTP, or HTTPS with the given server configuration.
+  explicit FakeHttpService(std::optional<QSslConfiguration> tls = std::nullopt);
   ~FakeHttpService() override;
 
+  // "http://127.0.0.1:<port>" or "https://…".
   QString baseUrl() const;
   quint16 port() const { return port_; }
   // Stops listening and drops open connections: later calls are refused.
@@ -92,6 +96,7 @@ class FakeHttpService : public QAbstractHttpServer {
   FakeResponse answerFor(const RecordedRequest& request);
   void send(QHttpServerResponder&& responder, const FakeResponse& response);
 
+  bool tls_ = false;
   quint16 port_ = 0;
   std::vector<std::unique_ptr<Route>> routes_;
   Authorizer authorizer_;

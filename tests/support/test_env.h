@@ -27,6 +27,8 @@ QString testAppDataDir();
 QString testAssetsDir();
 // The repository's tests/fixtures folder.
 QString fixturePath(const QString& name);
+// A file of the repository's shipped assets folder.
+QString shippedAssetPath(const QString& name);
 
 }  // namespace gs::test
 

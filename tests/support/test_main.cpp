@@ -62,7 +62,6 @@ bool runUntil(const std::function<bool()>& predicate, std::chrono::milliseconds 
 QString testDocumentsDir() { return currentTestDir() + "/documents"; }
 QString testAppDataDir() { return currentTestDir() + "/appdata"; }
 QString testAssetsDir() { return currentTestDir() + "/assets"; }
-QString fixturePath(const QString& name) { return QStringLiteral(GS_FIXTURES_DIR "/") + name; }
 
 }  // namespace gs::test
 

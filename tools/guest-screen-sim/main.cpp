@@ -3,6 +3,7 @@
 // order contexts to the display's queue once it has connected and subscribed.
 
 #include "sim_backend.h"
+#include "sim_dev_tools.h"
 #include "sim_images.h"
 #include "sim_pos_plugin.h"
 #include "sim_scenario.h"
@@ -127,11 +128,21 @@ int main(int argc, char** argv) {
       options.broker, [&plugin](const QString& id) { plugin.onDisplayConnected(id); },
       [&plugin](const QString& id) { plugin.onDisplaySubscribed(id); });
 
+  gs::sim::SimDevTools devTools;
+
   if (!options.logLinesOut.isEmpty()) writeShippedLines(backend.logService(), options.logLinesOut);
-  if (!options.settingsOut.isEmpty()) writePrivateFile(options.settingsOut, backend.displaySettings());
+  if (!options.settingsOut.isEmpty()) {
+    nlohmann::ordered_json settings = backend.displaySettings();
+    settings.update(devTools.displaySettings());
+    writePrivateFile(options.settingsOut, settings);
+  }
   if (!options.payloadOut.isEmpty()) writePrivateFile(options.payloadOut, gs::sim::SimBackend::startPayload());
   std::printf("sim: ready; pairing code %s, images at %s\n",
               qPrintable(gs::sim::SimBackend::kPairingCode), qPrintable(images.baseUrl()));
+  // The developer screen wants these typed in; the key is a loopback fake's.
+  std::printf("sim: configuration backend %s, secret \"%s\"; design frame %s\n",
+              qPrintable(devTools.configUrl()), qPrintable(gs::test::FakeConfigBackend::secret()),
+              qPrintable(gs::sim::SimDevTools::frameLink()));
   std::fflush(stdout);
   return app.exec();
 }

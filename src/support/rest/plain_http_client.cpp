@@ -1,5 +1,7 @@
 #include "support/rest/plain_http_client.h"
 
+#include "support/rest/extra_authorities.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -30,6 +32,7 @@ QCoro::Task<PlainHttpResponse> PlainHttpClient::send(QByteArray verb, QUrl url, 
                                                      Headers headers) {
   QNetworkRequest request(url);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+  trustExtraAuthorities(request);
   std::unique_ptr<QNetworkReply, DeleteLater> reply(
       manager_.sendCustomRequest(request, verb, body));
   bool timedOut = false;

@@ -47,6 +47,7 @@ class Settings {
   QString figmaApiUrl() const { return value("figma_api_url"); }
   QString assetsDir() const { return value("assets_dir"); }
   QString logToStderr() const { return value("log_to_stderr"); }
+  QString extraCaCertificates() const { return value("extra_ca_certificates"); }
 
   static const QStringList& knownKeys();
 

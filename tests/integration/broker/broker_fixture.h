@@ -107,7 +107,7 @@ class BrokerTest : public ::testing::Test {
     backend.applySettings();
     // The home screen reads the installation's own build configuration and texts.
     Paths::overrideDirectories(test::testDocumentsDir(), test::testAppDataDir(),
-                               test::fixturePath("../../assets"));
+                               test::shippedAssetPath({}));
     test::setUpHomeServices(kScreen);
     logs = test::recordLogs();
     locate<ServiceTerminals>()->init();

@@ -3,9 +3,12 @@
 #include "core/tools/app_builder_exception.h"
 #include "core/tools/fonts_loader.h"
 #include "design_test_support.h"
+#include "fake_http_service.h"
 #include "loopback_server.h"
+#include "loopback_tls.h"
 #include "support/registry/registry.h"
 #include "support/rest/plain_http_client.h"
+#include "support/settings/settings.h"
 #include "test_env.h"
 #include "virtual_time.h"
 
@@ -89,6 +92,26 @@ TEST(PlainHttpClient, GivesUpAfterThirtySeconds) {
   time.advance(milliseconds(1));
   ASSERT_TRUE(test::runUntil([&] { return probe.done(); }));
   EXPECT_THROW(probe.result(), TimeoutError);
+}
+
+TEST(PlainHttpClient, TrustsAPrivateAuthorityOnlyThroughTheSetting) {
+  using test::LoopbackCertificate;
+  test::FakeHttpService service(test::loopbackServerTls(LoopbackCertificate::privateCa));
+  service.respond("GET", "/ok", test::FakeResponse::text("fine", 200));
+  // A client keeps its connections with the TLS set-up they began with: one client a try.
+  const auto fetch = [url = QUrl(service.baseUrl() + "/ok")] {
+    PlainHttpClient client;
+    return test::runTask(client.get(url)).body;
+  };
+  EXPECT_THROW(fetch(), NetworkError) << "unknown authority";
+
+  Settings::instance().loadJson({{"extra_ca_certificates", "/nonexistent/ca.pem"}});
+  EXPECT_THROW(fetch(), NetworkError);
+
+  Settings::instance().loadJson(
+      {{"extra_ca_certificates",
+        test::loopbackCertificatePath(LoopbackCertificate::privateCa).toStdString()}});
+  EXPECT_EQ(fetch(), "fine");
 }
 
 class Backend : public ::testing::Test {

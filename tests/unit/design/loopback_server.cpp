@@ -1,40 +1,16 @@
 #include "loopback_server.h"
 
-#include "design_test_support.h"
-#include "test_env.h"
+#include "loopback_tls.h"
 
 #include <QHttpServerRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
 
 #include <stdexcept>
 
 namespace gs::test {
 
-namespace {
-
-QSslCertificate fixtureCertificate() {
-  return QSslCertificate(readFixture("design/tls/loopback.crt"));
-}
-
-void trust(const QSslCertificate& certificate) {
-  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-  if (!config.caCertificates().contains(certificate)) {
-    config.addCaCertificate(certificate);
-    QSslConfiguration::setDefaultConfiguration(config);
-  }
-}
-
-}  // namespace
-
 LoopbackServer::LoopbackServer(bool tls, Handler respond)
     : tls_(tls), respond_(std::move(respond)) {
-  if (tls_) {
-    const QSslCertificate certificate = fixtureCertificate();
-    trust(certificate);
-    server_.sslSetup(certificate, QSslKey(readFixture("design/tls/loopback.key"), QSsl::Rsa));
-  }
+  if (tls_) server_.sslSetup(loopbackServerTls(LoopbackCertificate::trusted));
   server_.route("/<arg>", [this](const QUrl&, const QHttpServerRequest& request) {
     requests_.push_back({request.url().path(), request.value("Authorization")});
     return respond_(requests_.back());

@@ -23,7 +23,7 @@ class ShippedAssets : public ::testing::Test {
  protected:
   void SetUp() override {
     Paths::overrideDirectories(test::testDocumentsDir(), test::testAppDataDir(),
-                               QDir(test::fixturePath("../../assets")).absolutePath());
+                               test::shippedAssetPath({}));
     test::captureLogs();
     test::registerDesignEnvironment();
   }

@@ -32,7 +32,7 @@ void DevToolsTest::SetUp() {
   registry.registerLazySingleton<ServiceAuth>();
   registry.registerLazySingleton<ServicePayloads>();
   registry.registerLazySingleton<ToolsFigma>();
-  const QString assets = fixturePath("../../assets");
+  const QString assets = shippedAssetPath({});
   QDir().mkpath(testAssetsDir() + "/icons");
   for (const char* asset : {"icons/bug.32.svg", "build_config.json"}) {
     QFile::copy(assets + '/' + asset, testAssetsDir() + '/' + asset);

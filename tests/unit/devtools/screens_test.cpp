@@ -4,6 +4,7 @@
 #include "core/services/service_drovik_debug.h"
 #include "core/services/service_drovik_design.h"
 #include "devtools_fixture.h"
+#include "fake_config_backend.h"
 #include "recorders.h"
 #include "support/logger/limited_file_output.h"
 #include "support/logger/log.h"
@@ -214,6 +215,25 @@ TEST_F(DeveloperScreen, AFailedLoadLeavesTheConfigurationAndSaysSo) {
             before.toJsonString());
   time->advance(ToolsProgressIndicator::kHideDelay);
   EXPECT_FALSE(locate<ToolsProgressIndicator>()->isOverlayShown());
+}
+
+TEST_F(DeveloperScreen, ALoadAppliesTheBackendConfigurationAndKeepsTheAddress) {
+  auto logs = test::recordLogs();
+  test::FakeJson document = test::FakeConfigBackend::shippedDocument();
+  document["general_config"]["config"]["preset"] = "modern";
+  test::FakeConfigBackend backend(document);
+  ScreenDebug* screen = open();
+  screen->setTyped(backend.configUrl(), test::FakeConfigBackend::secret());
+  test::TaskProbe<void> loading(screen->loadConfig());
+  ASSERT_TRUE(test::runUntil([&] { return loading.done(); }));
+  EXPECT_EQ(flushbarText(), "Конфиг обновлен");
+  auto config = locate<ServiceDrovikBuildConfig>();
+  EXPECT_TRUE(config->backendConfigActive());
+  EXPECT_EQ(config->getBuildConfig().generalConfig().config().preset(), "modern");
+  auto storage = locate<ToolsStorage>();
+  EXPECT_EQ(storage->getString(ServiceDrovikBuildConfig::keyDebugUrl), backend.configUrl());
+  EXPECT_NE(screen->findChild<QPushButton*>("useBuiltInConfig"), nullptr);
+  EXPECT_TRUE(logs->linesContaining(test::FakeConfigBackend::kApiKey).isEmpty());
 }
 
 TEST_F(DeveloperScreen, ResetForgetsTokensAndStartPayload) {

@@ -26,7 +26,7 @@ namespace {
 
 // The tests read the shipped assets (icons, build configuration, texts).
 void copyShippedAssets() {
-  const QString shipped = fixturePath(QStringLiteral("../../assets"));
+  const QString shipped = shippedAssetPath({});
   for (const QString& path : {QStringLiteral("build_config.json"), QStringLiteral("translate.txt"),
                               QStringLiteral("icons/promo_done.svg"),
                               QStringLiteral("icons/settings.32.svg")}) {

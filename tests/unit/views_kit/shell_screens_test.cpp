@@ -29,7 +29,7 @@ class ShellScreens : public test::KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    QFile shipped(test::fixturePath("../../assets/build_config.json"));
+    QFile shipped(test::shippedAssetPath("build_config.json"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     locate<ServiceDrovikBuildConfig>()->setBuildConfig(
         BuildConfig::fromJson(Json::parse(shipped.readAll().toStdString())));
