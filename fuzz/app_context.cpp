@@ -1,5 +1,5 @@
 // Order contexts arrive from the broker as JSON text. Any text must either decode or fail with
-// ContextDecodeError; a decoded context must survive its own round trip and its money paths.
+// DecodeError; a decoded context must survive its own round trip and its money paths.
 #include "app/models/app_context.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/json/json_document.h"
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exercise(AppContext::fromJson(parseJsonDocument(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))));
   } catch (const FormatError&) {
-    // Not JSON, or JSON that is no context (ContextDecodeError): the expected failures;
+    // Not JSON, or JSON that is no context (DecodeError): the expected failures;
     // anything else escapes and stops the run.
   }
   return 0;

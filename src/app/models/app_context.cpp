@@ -16,7 +16,7 @@ RoundingRule readRoundingRule(const Json& json) {
   if (!value) return RoundingRule::down;
   try {
     return roundingRuleFromJson(*value);
-  } catch (const ContextDecodeError& error) {
+  } catch (const DecodeError& error) {
     throw error.within(QStringLiteral("roundingRule"));
   }
 }

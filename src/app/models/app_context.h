@@ -29,7 +29,7 @@ class AppContextSettings : public JsonSerializableModel {
 // The order context the POS plug-in publishes on every change at the terminal.
 class AppContext : public JsonSerializableModel {
  public:
-  // Throws ContextDecodeError; there is no partial result.
+  // Throws DecodeError; there is no partial result.
   static AppContext fromJson(const Json& json);
   Json toJson() const override;
   QString typeName() const override { return QStringLiteral("AppContext"); }

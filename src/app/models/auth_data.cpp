@@ -1,6 +1,6 @@
 #include "app/models/auth_data.h"
 
-#include "app/models/backend_json.h"
+#include "app/models/json_fields.h"
 
 namespace gs {
 
@@ -10,16 +10,16 @@ const std::string kMask = "***";
 }  // namespace
 
 AuthData AuthData::fromJson(const Json& json) {
-  using namespace BackendJson;
+  using namespace JsonFields;
   AuthData data;
-  data.accessToken = requireText(json, kRecord, "access_token");
-  data.expiresIn = requireTruncatedInteger(json, kRecord, "expires_in");
-  data.refreshExpiresIn = requireTruncatedInteger(json, kRecord, "refresh_expires_in");
-  data.refreshToken = requireText(json, kRecord, "refresh_token");
-  data.tokenType = requireText(json, kRecord, "token_type");
-  data.notBeforePolicy = requireTruncatedInteger(json, kRecord, "not-before-policy");
-  data.sessionState = requireText(json, kRecord, "session_state");
-  data.scope = requireText(json, kRecord, "scope");
+  data.accessToken = requiredText(json, kRecord, "access_token");
+  data.expiresIn = requiredInteger(json, kRecord, "expires_in");
+  data.refreshExpiresIn = requiredInteger(json, kRecord, "refresh_expires_in");
+  data.refreshToken = requiredText(json, kRecord, "refresh_token");
+  data.tokenType = requiredText(json, kRecord, "token_type");
+  data.notBeforePolicy = requiredInteger(json, kRecord, "not-before-policy");
+  data.sessionState = requiredText(json, kRecord, "session_state");
+  data.scope = requiredText(json, kRecord, "scope");
   return data;
 }
 

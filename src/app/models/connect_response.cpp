@@ -1,26 +1,12 @@
 #include "app/models/connect_response.h"
 
-#include "app/models/backend_json.h"
-#include "app/models/link_json.h"
-#include "support/errors.h"
+#include "app/models/json_fields.h"
 
 namespace gs {
 
-using namespace BackendJson;
-using LinkJson::hasValue;
-using LinkJson::utf8;
+using namespace JsonFields;
 
-namespace {
-
-const Json& requireArray(const Json& object, const char* record, const char* key) {
-  const Json& value = requireField(object, record, key);
-  if (!value.is_array()) throw FormatError(QStringLiteral("%1: \"%2\" must be an array").arg(record, key));
-  return value;
-}
-
-}  // namespace
-
-Json Attribute::toJson() const { return Json{{"key", utf8(key)}, {"value", utf8(value)}}; }
+Json Attribute::toJson() const { return Json{{"key", JsonFields::toJson(key)}, {"value", JsonFields::toJson(value)}}; }
 
 Json ConnectData::toJson() const {
   Json list = Json::array();
@@ -31,17 +17,17 @@ Json ConnectData::toJson() const {
 RabbitMQConfig RabbitMQConfig::fromJson(const Json& json) {
   constexpr const char* kRecord = "RabbitMQConfig";
   RabbitMQConfig config;
-  config.user = requireText(json, kRecord, "user");
-  config.password = requireText(json, kRecord, "password");
-  config.vhost = requireText(json, kRecord, "vhost");
-  config.host = requireText(json, kRecord, "host");
-  config.port = requireText(json, kRecord, "port");
+  config.user = requiredText(json, kRecord, "user");
+  config.password = requiredText(json, kRecord, "password");
+  config.vhost = requiredText(json, kRecord, "vhost");
+  config.host = requiredText(json, kRecord, "host");
+  config.port = requiredText(json, kRecord, "port");
   return config;
 }
 
 Json RabbitMQConfig::toJson() const {
-  return Json{{"user", utf8(user)},   {"password", utf8(password)}, {"vhost", utf8(vhost)},
-              {"host", utf8(host)},   {"port", utf8(port)}};
+  return Json{{"user", JsonFields::toJson(user)},   {"password", JsonFields::toJson(password)}, {"vhost", JsonFields::toJson(vhost)},
+              {"host", JsonFields::toJson(host)},   {"port", JsonFields::toJson(port)}};
 }
 
 TerminalConfigData TerminalConfigData::fromJson(const Json& json) {
@@ -49,15 +35,15 @@ TerminalConfigData TerminalConfigData::fromJson(const Json& json) {
   requireObject(json, kRecord);
   TerminalConfigData data;
   if (hasValue(json, "session_timeout_minutes"))
-    data.sessionTimeoutMinutes = requireTruncatedInteger(json, kRecord, "session_timeout_minutes");
-  if (hasValue(json, "settings_pin")) data.settingsPin = requireText(json, kRecord, "settings_pin");
+    data.sessionTimeoutMinutes = requiredInteger(json, kRecord, "session_timeout_minutes");
+  if (hasValue(json, "settings_pin")) data.settingsPin = requiredText(json, kRecord, "settings_pin");
   return data;
 }
 
 Json TerminalConfigData::toJson() const {
   Json json = Json::object();
   if (sessionTimeoutMinutes) json["session_timeout_minutes"] = *sessionTimeoutMinutes;
-  if (settingsPin) json["settings_pin"] = utf8(*settingsPin);
+  if (settingsPin) json["settings_pin"] = JsonFields::toJson(*settingsPin);
   return json;
 }
 
@@ -65,7 +51,7 @@ TerminalConfig TerminalConfig::fromJson(const Json& json) {
   requireObject(json, "TerminalConfig");
   TerminalConfig config;
   if (hasValue(json, "data"))
-    config.data = TerminalConfigData::fromJson(requireObjectField(json, "TerminalConfig", "data"));
+    config.data = TerminalConfigData::fromJson(requiredObject(json, "TerminalConfig", "data"));
   return config;
 }
 
@@ -84,18 +70,18 @@ TerminalConfig TerminalConfig::copyWith(std::optional<TerminalConfigData> newDat
 ConnectResponse ConnectResponse::fromJson(const Json& json) {
   constexpr const char* kRecord = "ConnectResponse";
   ConnectResponse response;
-  response.id = requireText(json, kRecord, "id");
-  response.number = requireTruncatedInteger(json, kRecord, "number");
+  response.id = requiredText(json, kRecord, "id");
+  response.number = requiredInteger(json, kRecord, "number");
   response.rabbitMqConfig =
-      RabbitMQConfig::fromJson(requireObjectField(json, kRecord, "rabbit_mq_config"));
-  response.config = TerminalConfig::fromJson(requireObjectField(json, kRecord, "config"));
-  response.attributes = requireArray(json, kRecord, "attributes");
-  response.tasks = requireArray(json, kRecord, "tasks");
+      RabbitMQConfig::fromJson(requiredObject(json, kRecord, "rabbit_mq_config"));
+  response.config = TerminalConfig::fromJson(requiredObject(json, kRecord, "config"));
+  response.attributes = requiredArray(json, kRecord, "attributes");
+  response.tasks = requiredArray(json, kRecord, "tasks");
   return response;
 }
 
 Json ConnectResponse::toJson() const {
-  return Json{{"id", utf8(id)},
+  return Json{{"id", JsonFields::toJson(id)},
               {"number", number},
               {"rabbit_mq_config", rabbitMqConfig.toJson()},
               {"config", config.toJson()},

@@ -7,14 +7,14 @@ namespace gs::JsonFields {
 
 namespace {
 
-ContextDecodeError wrongType(const Json& value, const char* expected) {
-  return ContextDecodeError(
+DecodeError wrongType(const Json& value, const char* expected) {
+  return DecodeError(
       QStringLiteral("expected %1, got %2")
           .arg(QLatin1StringView(expected), QLatin1StringView(value.type_name())));
 }
 
-ContextDecodeError outOfRange() {
-  return ContextDecodeError(QStringLiteral("number out of range"));
+DecodeError outOfRange() {
+  return DecodeError(QStringLiteral("number out of range"));
 }
 
 QString asText(const Json& value) {
@@ -64,7 +64,7 @@ Decimal decimalOfText(const std::string& text) {
   try {
     return Decimal::parse(text);
   } catch (const FormatError& error) {
-    throw ContextDecodeError(error.message());
+    throw DecodeError(error.message());
   }
 }
 
@@ -90,15 +90,67 @@ std::optional<T> optionalAt(const Json& object, const char* key, Convert convert
   if (!value) return std::nullopt;
   try {
     return convert(*value);
-  } catch (const ContextDecodeError& error) {
+  } catch (const DecodeError& error) {
     throw error.within(QString::fromLatin1(key));
+  }
+}
+
+const Json& asObject(const Json& value) {
+  if (!value.is_object()) throw wrongType(value, "an object");
+  return value;
+}
+
+const Json& asArray(const Json& value) {
+  if (!value.is_array()) throw wrongType(value, "an array");
+  return value;
+}
+
+// The converted value under `key` of a strict record; absent or null fails.
+template <class Convert>
+auto requiredAt(const Json& object, const char* record, const char* key, Convert convert)
+    -> decltype(convert(object)) {
+  try {
+    requireObject(object);
+    const Json* value = find(object, key);
+    try {
+      if (!value) throw DecodeError(QStringLiteral("is missing"));
+      return convert(*value);
+    } catch (const DecodeError& error) {
+      throw error.within(QString::fromLatin1(key));
+    }
+  } catch (const DecodeError& error) {
+    throw error.within(QString::fromLatin1(record));
   }
 }
 
 }  // namespace
 
-void requireObject(const Json& value) {
-  if (!value.is_object()) throw wrongType(value, "an object");
+void requireObject(const Json& value) { asObject(value); }
+
+void requireObject(const Json& value, const char* record) {
+  try {
+    asObject(value);
+  } catch (const DecodeError& error) {
+    throw error.within(QString::fromLatin1(record));
+  }
+}
+
+bool hasValue(const Json& object, const char* key) { return find(object, key) != nullptr; }
+
+QString requiredText(const Json& object, const char* record, const char* key) {
+  return requiredAt(object, record, key, asText);
+}
+
+std::int64_t requiredInteger(const Json& object, const char* record, const char* key) {
+  return requiredAt(object, record, key, asInteger);
+}
+
+const Json& requiredObject(const Json& object, const char* record, const char* key) {
+  return requiredAt(object, record, key, asObject);
+}
+
+const Json& requiredArray(const Json& object, const char* record, const char* key) {
+  return requiredAt(object, record, key, asArray);
 }
 
 const Json* find(const Json& object, const char* key) {
@@ -143,11 +195,14 @@ const Json& array(const Json& object, const char* key) {
   static const Json empty = Json::array();
   const Json* value = find(object, key);
   if (!value) return empty;
-  if (!value->is_array()) throw wrongType(*value, "an array").within(QString::fromLatin1(key));
-  return *value;
+  try {
+    return asArray(*value);
+  } catch (const DecodeError& error) {
+    throw error.within(QString::fromLatin1(key));
+  }
 }
 
-ContextDecodeError elementError(const ContextDecodeError& error, std::size_t index,
+DecodeError elementError(const DecodeError& error, std::size_t index,
                                 const char* key) {
   return error.within(QStringLiteral("[%1]").arg(index)).within(QString::fromLatin1(key));
 }
@@ -159,7 +214,7 @@ QStringList textList(const Json& object, const char* key) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     try {
       texts.append(asText(values[i]));
-    } catch (const ContextDecodeError& error) {
+    } catch (const DecodeError& error) {
       throw elementError(error, i, key);
     }
   }

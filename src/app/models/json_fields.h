@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/context_decode_error.h"
+#include "app/models/decode_error.h"
 #include "support/json/json_serializable_model.h"
 #include "support/utils/decimal.h"
 
@@ -10,11 +10,21 @@
 #include <cstdint>
 #include <optional>
 
-// Strict readers of the order-context records: an absent key or null gives the default, a value
-// of another JSON type throws ContextDecodeError naming the key.
+// The readers of every record decoded from outside JSON: the backend's and the order context's.
+// A value of another JSON type throws DecodeError naming the key. An absent key or null gives
+// the type's default, except in the required readers of the backend's strict records, which
+// name the record and fail.
 namespace gs::JsonFields {
 
 void requireObject(const Json& value);
+void requireObject(const Json& value, const char* record);
+
+// True when `key` is present and not null: optional fields treat both the same.
+bool hasValue(const Json& object, const char* key);
+QString requiredText(const Json& object, const char* record, const char* key);
+std::int64_t requiredInteger(const Json& object, const char* record, const char* key);
+const Json& requiredObject(const Json& object, const char* record, const char* key);
+const Json& requiredArray(const Json& object, const char* record, const char* key);
 
 QString text(const Json& object, const char* key);
 std::optional<QString> textOrNull(const Json& object, const char* key);
@@ -36,7 +46,7 @@ std::optional<Record> recordOrNull(const Json& object, const char* key) {
   if (!value) return std::nullopt;
   try {
     return Record::fromJson(*value);
-  } catch (const ContextDecodeError& error) {
+  } catch (const DecodeError& error) {
     throw error.within(QString::fromLatin1(key));
   }
 }
@@ -50,7 +60,7 @@ Record record(const Json& object, const char* key) {
 const Json& array(const Json& object, const char* key);
 
 // The error of element `index` of the list under `key`.
-ContextDecodeError elementError(const ContextDecodeError& error, std::size_t index,
+DecodeError elementError(const DecodeError& error, std::size_t index,
                                 const char* key);
 
 template <class Record>
@@ -61,7 +71,7 @@ QList<Record> recordList(const Json& object, const char* key) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     try {
       records.append(Record::fromJson(values[i]));
-    } catch (const ContextDecodeError& error) {
+    } catch (const DecodeError& error) {
       throw elementError(error, i, key);
     }
   }

@@ -1,64 +1,60 @@
 #include "app/models/payload_data.h"
 
-#include "app/models/backend_json.h"
+#include "app/models/json_fields.h"
 
 namespace gs {
 
-using namespace BackendJson;
-
-namespace {
-std::string utf8(const QString& text) { return text.toStdString(); }
-}  // namespace
+using namespace JsonFields;
 
 IikoTerminal IikoTerminal::fromJson(const Json& json) {
   IikoTerminal record;
-  record.id = requireText(json, "IikoTerminal", "id");
-  record.name = requireText(json, "IikoTerminal", "name");
+  record.id = requiredText(json, "IikoTerminal", "id");
+  record.name = requiredText(json, "IikoTerminal", "name");
   return record;
 }
 
-Json IikoTerminal::toJson() const { return Json{{"id", utf8(id)}, {"name", utf8(name)}}; }
+Json IikoTerminal::toJson() const { return Json{{"id", JsonFields::toJson(id)}, {"name", JsonFields::toJson(name)}}; }
 
 IikoTerminalGroup IikoTerminalGroup::fromJson(const Json& json) {
   IikoTerminalGroup record;
-  record.id = requireText(json, "IikoTerminalGroup", "id");
-  record.name = requireText(json, "IikoTerminalGroup", "name");
+  record.id = requiredText(json, "IikoTerminalGroup", "id");
+  record.name = requiredText(json, "IikoTerminalGroup", "name");
   return record;
 }
 
-Json IikoTerminalGroup::toJson() const { return Json{{"id", utf8(id)}, {"name", utf8(name)}}; }
+Json IikoTerminalGroup::toJson() const { return Json{{"id", JsonFields::toJson(id)}, {"name", JsonFields::toJson(name)}}; }
 
 IikoRestaurant IikoRestaurant::fromJson(const Json& json) {
   IikoRestaurant record;
-  record.name = requireText(json, "IikoRestaurant", "name");
-  record.companyName = requireText(json, "IikoRestaurant", "company_name");
-  record.address = requireText(json, "IikoRestaurant", "address");
+  record.name = requiredText(json, "IikoRestaurant", "name");
+  record.companyName = requiredText(json, "IikoRestaurant", "company_name");
+  record.address = requiredText(json, "IikoRestaurant", "address");
   return record;
 }
 
 Json IikoRestaurant::toJson() const {
   return Json{
-      {"name", utf8(name)}, {"company_name", utf8(companyName)}, {"address", utf8(address)}};
+      {"name", JsonFields::toJson(name)}, {"company_name", JsonFields::toJson(companyName)}, {"address", JsonFields::toJson(address)}};
 }
 
 Connection Connection::fromJson(const Json& json) {
   Connection record;
-  record.terminalId = requireText(json, "Connection", "terminal_id");
-  record.componentName = requireText(json, "Connection", "component_name");
+  record.terminalId = requiredText(json, "Connection", "terminal_id");
+  record.componentName = requiredText(json, "Connection", "component_name");
   return record;
 }
 
 Json Connection::toJson() const {
-  return Json{{"terminal_id", utf8(terminalId)}, {"component_name", utf8(componentName)}};
+  return Json{{"terminal_id", JsonFields::toJson(terminalId)}, {"component_name", JsonFields::toJson(componentName)}};
 }
 
 TerminalInfo TerminalInfo::fromJson(const Json& json) {
   TerminalInfo record;
-  record.terminal = IikoTerminal::fromJson(requireObjectField(json, "TerminalInfo", "terminal"));
+  record.terminal = IikoTerminal::fromJson(requiredObject(json, "TerminalInfo", "terminal"));
   record.terminalGroup =
-      IikoTerminalGroup::fromJson(requireObjectField(json, "TerminalInfo", "terminal_group"));
+      IikoTerminalGroup::fromJson(requiredObject(json, "TerminalInfo", "terminal_group"));
   record.restaurant =
-      IikoRestaurant::fromJson(requireObjectField(json, "TerminalInfo", "restaurant"));
+      IikoRestaurant::fromJson(requiredObject(json, "TerminalInfo", "restaurant"));
   return record;
 }
 
@@ -70,9 +66,9 @@ Json TerminalInfo::toJson() const {
 
 PayloadData PayloadData::fromJson(const Json& json) {
   PayloadData record;
-  record.connection = Connection::fromJson(requireObjectField(json, "PayloadData", "connection"));
+  record.connection = Connection::fromJson(requiredObject(json, "PayloadData", "connection"));
   record.terminalInfo =
-      TerminalInfo::fromJson(requireObjectField(json, "PayloadData", "terminal_info"));
+      TerminalInfo::fromJson(requiredObject(json, "PayloadData", "terminal_info"));
   return record;
 }
 

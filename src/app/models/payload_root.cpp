@@ -1,14 +1,14 @@
 #include "app/models/payload_root.h"
 
-#include "app/models/backend_json.h"
+#include "app/models/json_fields.h"
 
 namespace gs {
 
 RootPayload RootPayload::fromJson(const Json& json) {
-  using namespace BackendJson;
+  using namespace JsonFields;
   RootPayload root;
-  root.secondsLeft = requireTruncatedInteger(json, "RootPayload", "seconds_left");
-  root.payload = PayloadData::fromJson(requireObjectField(json, "RootPayload", "payload"));
+  root.secondsLeft = requiredInteger(json, "RootPayload", "seconds_left");
+  root.payload = PayloadData::fromJson(requiredObject(json, "RootPayload", "payload"));
   return root;
 }
 

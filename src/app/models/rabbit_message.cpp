@@ -1,19 +1,16 @@
 #include "app/models/rabbit_message.h"
 
-#include "app/models/backend_json.h"
+#include "app/models/json_fields.h"
 #include "app/models/date_time_text.h"
-#include "app/models/link_json.h"
 
 namespace gs {
 
-using namespace BackendJson;
-using LinkJson::hasValue;
-using LinkJson::utf8;
+using namespace JsonFields;
 
 namespace {
 
 QString textOrEmpty(const Json& json, const char* record, const char* key) {
-  return hasValue(json, key) ? requireText(json, record, key) : QString();
+  return hasValue(json, key) ? requiredText(json, record, key) : QString();
 }
 
 }  // namespace
@@ -21,14 +18,14 @@ QString textOrEmpty(const Json& json, const char* record, const char* key) {
 UpdateConfigData UpdateConfigData::fromJson(const Json& json) {
   constexpr const char* kRecord = "UpdateConfigData";
   UpdateConfigData update;
-  update.terminalId = requireText(json, kRecord, "terminal_id");
-  update.key = requireText(json, kRecord, "key");
-  update.data = TerminalConfigData::fromJson(requireObjectField(json, kRecord, "data"));
+  update.terminalId = requiredText(json, kRecord, "terminal_id");
+  update.key = requiredText(json, kRecord, "key");
+  update.data = TerminalConfigData::fromJson(requiredObject(json, kRecord, "data"));
   return update;
 }
 
 Json UpdateConfigData::toJson() const {
-  return Json{{"terminal_id", utf8(terminalId)}, {"key", utf8(key)}, {"data", data.toJson()}};
+  return Json{{"terminal_id", JsonFields::toJson(terminalId)}, {"key", JsonFields::toJson(key)}, {"data", data.toJson()}};
 }
 
 CreateTaskData CreateTaskData::fromJson(const Json& json) {
@@ -39,30 +36,30 @@ CreateTaskData CreateTaskData::fromJson(const Json& json) {
   task.terminalId = textOrEmpty(json, kRecord, "terminal_id");
   task.componentKey = textOrEmpty(json, kRecord, "component_key");
   if (hasValue(json, "relative_expiration"))
-    task.relativeExpiration = requireTruncatedInteger(json, kRecord, "relative_expiration");
+    task.relativeExpiration = requiredInteger(json, kRecord, "relative_expiration");
   task.method = textOrEmpty(json, kRecord, "method");
-  task.payload = AppContext::fromJson(requireObjectField(json, kRecord, "payload"));
+  task.payload = AppContext::fromJson(requiredObject(json, kRecord, "payload"));
   if (hasValue(json, "created_at"))
-    task.createdAt = parseIsoDateTime(requireText(json, kRecord, "created_at"));
+    task.createdAt = parseIsoDateTime(requiredText(json, kRecord, "created_at"));
   return task;
 }
 
 Json CreateTaskData::toJson() const {
-  Json json{{"id", utf8(id)},
-            {"terminal_id", utf8(terminalId)},
-            {"component_key", utf8(componentKey)},
+  Json json{{"id", JsonFields::toJson(id)},
+            {"terminal_id", JsonFields::toJson(terminalId)},
+            {"component_key", JsonFields::toJson(componentKey)},
             {"relative_expiration", relativeExpiration},
-            {"method", utf8(method)},
+            {"method", JsonFields::toJson(method)},
             {"payload", payload.toJson()}};
-  if (createdAt) json["created_at"] = utf8(isoText(*createdAt));
+  if (createdAt) json["created_at"] = JsonFields::toJson(isoText(*createdAt));
   return json;
 }
 
 RabbitMessage RabbitMessage::fromJson(const Json& json) {
   constexpr const char* kRecord = "RabbitMessage";
   RabbitMessage message;
-  message.method = requireText(json, kRecord, "method");
-  const Json& data = requireObjectField(json, kRecord, "data");
+  message.method = requiredText(json, kRecord, "method");
+  const Json& data = requiredObject(json, kRecord, "data");
   if (message.method == kUpdateConfig) {
     message.data = UpdateConfigData::fromJson(data);
   } else if (message.method == kCreateTask) {
@@ -74,7 +71,7 @@ RabbitMessage RabbitMessage::fromJson(const Json& json) {
 }
 
 Json RabbitMessage::toJson() const {
-  Json json{{"method", utf8(method)}};
+  Json json{{"method", JsonFields::toJson(method)}};
   std::visit(
       [&json](const auto& value) {
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Json>) {

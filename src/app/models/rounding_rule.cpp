@@ -1,6 +1,6 @@
 #include "app/models/rounding_rule.h"
 
-#include "app/models/context_decode_error.h"
+#include "app/models/decode_error.h"
 
 #include <QStringList>
 
@@ -38,14 +38,14 @@ QString roundingRuleWireText(RoundingRule rule) {
 
 RoundingRule roundingRuleFromJson(const Json& value) {
   if (!value.is_string()) {
-    throw ContextDecodeError(
+    throw DecodeError(
         QStringLiteral("expected a string, got %1").arg(QLatin1StringView(value.type_name())));
   }
   const auto& text = value.get_ref<const std::string&>();
   for (const WireText& wire : kWireTexts) {
     if (text == wire.text) return wire.rule;
   }
-  throw ContextDecodeError(QStringLiteral("`%1` is not one of the supported values: %2")
+  throw DecodeError(QStringLiteral("`%1` is not one of the supported values: %2")
                                .arg(QString::fromStdString(text), supportedValues()));
 }
 

@@ -12,7 +12,7 @@ enum class RoundingRule { none, down, up };
 
 // "None", "Down", "Up".
 QString roundingRuleWireText(RoundingRule rule);
-// Exact, case-sensitive match of the wire text; throws ContextDecodeError otherwise.
+// Exact, case-sensitive match of the wire text; throws DecodeError otherwise.
 RoundingRule roundingRuleFromJson(const Json& value);
 
 // none: unchanged; down: floor; up: ceiling.

@@ -1,22 +1,19 @@
 #include "app/models/task_records.h"
 
-#include "app/models/backend_json.h"
-#include "app/models/link_json.h"
+#include "app/models/json_fields.h"
 
 namespace gs {
 
-using namespace BackendJson;
-using LinkJson::hasValue;
-using LinkJson::utf8;
+using namespace JsonFields;
 
 Json TaskPayload::toJson() const {
-  return Json{{"terminal_id", utf8(terminalId)},
-              {"device_name", utf8(deviceName)},
-              {"component_key", utf8(componentKey)}};
+  return Json{{"terminal_id", JsonFields::toJson(terminalId)},
+              {"device_name", JsonFields::toJson(deviceName)},
+              {"component_key", JsonFields::toJson(componentKey)}};
 }
 
 Json TaskData::toJson() const {
-  return Json{{"method", utf8(method)},
+  return Json{{"method", JsonFields::toJson(method)},
               {"relative_expiration", relativeExpiration},
               {"payload", payload.toJson()}};
 }
@@ -24,30 +21,30 @@ Json TaskData::toJson() const {
 TaskResponse TaskResponse::fromJson(const Json& json) {
   constexpr const char* kRecord = "TaskResponse";
   TaskResponse task;
-  task.id = requireText(json, kRecord, "id");
-  task.terminalId = requireText(json, kRecord, "terminal_id");
-  task.componentKey = requireText(json, kRecord, "component_key");
-  task.relativeExpiration = requireTruncatedInteger(json, kRecord, "relative_expiration");
-  task.method = requireText(json, kRecord, "method");
-  if (hasValue(json, "payload")) task.payload = requireObjectField(json, kRecord, "payload");
-  task.status = requireTruncatedInteger(json, kRecord, "status");
+  task.id = requiredText(json, kRecord, "id");
+  task.terminalId = requiredText(json, kRecord, "terminal_id");
+  task.componentKey = requiredText(json, kRecord, "component_key");
+  task.relativeExpiration = requiredInteger(json, kRecord, "relative_expiration");
+  task.method = requiredText(json, kRecord, "method");
+  if (hasValue(json, "payload")) task.payload = requiredObject(json, kRecord, "payload");
+  task.status = requiredInteger(json, kRecord, "status");
   if (hasValue(json, "result")) task.result = json.at("result");
-  task.updatedAt = requireText(json, kRecord, "updated_at");
-  task.createdAt = requireText(json, kRecord, "created_at");
+  task.updatedAt = requiredText(json, kRecord, "updated_at");
+  task.createdAt = requiredText(json, kRecord, "created_at");
   return task;
 }
 
 Json TaskResponse::toJson() const {
-  Json json{{"id", utf8(id)},
-            {"terminal_id", utf8(terminalId)},
-            {"component_key", utf8(componentKey)},
+  Json json{{"id", JsonFields::toJson(id)},
+            {"terminal_id", JsonFields::toJson(terminalId)},
+            {"component_key", JsonFields::toJson(componentKey)},
             {"relative_expiration", relativeExpiration},
-            {"method", utf8(method)}};
+            {"method", JsonFields::toJson(method)}};
   if (payload) json["payload"] = *payload;
   json["status"] = status;
   if (result) json["result"] = *result;
-  json["updated_at"] = utf8(updatedAt);
-  json["created_at"] = utf8(createdAt);
+  json["updated_at"] = JsonFields::toJson(updatedAt);
+  json["created_at"] = JsonFields::toJson(createdAt);
   return json;
 }
 

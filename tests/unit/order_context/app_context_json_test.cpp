@@ -1,5 +1,5 @@
 #include "app/models/app_context.h"
-#include "app/models/context_decode_error.h"
+#include "app/models/decode_error.h"
 
 #include "context_test_support.h"
 
@@ -18,14 +18,14 @@ std::vector<std::string> keysOf(const Json& object) {
   return keys;
 }
 
-ContextDecodeError decodeError(std::string_view text) {
+DecodeError decodeError(std::string_view text) {
   try {
     decodeContext(text);
-  } catch (const ContextDecodeError& error) {
+  } catch (const DecodeError& error) {
     return error;
   }
   ADD_FAILURE() << "decoded without error: " << text;
-  return ContextDecodeError({});
+  return DecodeError({});
 }
 
 TEST(AppContextJson, EmptyObjectDecodesToDefaultsAndEncodesTwoKeys) {
@@ -118,7 +118,7 @@ TEST(AppContextJson, WrongTypesFailTheWholeContextNamingWhere) {
       {R"({"roundingRule":1})", "roundingRule"},
   };
   for (const auto& c : cases) {
-    const ContextDecodeError error = decodeError(c.json);
+    const DecodeError error = decodeError(c.json);
     EXPECT_EQ(error.path(), c.path) << c.json;
     EXPECT_TRUE(error.message().startsWith(QString(c.path) + ": "))
         << error.message().toStdString();
@@ -130,21 +130,21 @@ TEST(AppContextJson, NumbersOutsideTheirRangeFail) {
   for (const char* json : {R"({"order":{"loyalty":{"clientPointsTotal":1e300}}})",
                            R"({"order":{"loyalty":{"orderPointsEarned":9223372036854775808}}})",
                            R"({"order":{"discountAmount":"1e5000"}})"}) {
-    EXPECT_THROW(decodeContext(json), ContextDecodeError) << json;
+    EXPECT_THROW(decodeContext(json), DecodeError) << json;
   }
   // The JSON reader refuses such numbers in text, but a context built in code can hold them.
   const double infinity = std::numeric_limits<double>::infinity();
   for (const Json& order : {Json{{"loyalty", {{"orderPointsSpent", infinity}}}},
                             Json{{"loyalty", {{"clientPointsTotal", -infinity}}}},
                             Json{{"discountAmount", std::nan("")}}}) {
-    EXPECT_THROW(AppContext::fromJson(Json{{"order", order}}), ContextDecodeError) << order;
+    EXPECT_THROW(AppContext::fromJson(Json{{"order", order}}), DecodeError) << order;
   }
 }
 
 TEST(AppContextJson, RoundingRuleMatchesTheWireTextExactly) {
   EXPECT_EQ(decodeContext(R"({"roundingRule":"None"})").roundingRule(), RoundingRule::none);
   EXPECT_EQ(decodeContext(R"({"roundingRule":"Up"})").roundingRule(), RoundingRule::up);
-  const ContextDecodeError error = decodeError(R"({"roundingRule":"down"})");
+  const DecodeError error = decodeError(R"({"roundingRule":"down"})");
   EXPECT_EQ(error.detail(), "`down` is not one of the supported values: None, Down, Up");
   EXPECT_EQ(error.path(), "roundingRule");
 }

@@ -49,7 +49,7 @@ TEST(AuthData, DecodeErrorsNeverQuoteValues) {
     AuthData::fromJson(json);
     FAIL();
   } catch (const FormatError& error) {
-    EXPECT_EQ(error.message(), "AuthData: \"access_token\" must be text");
+    EXPECT_EQ(error.message(), "AuthData.access_token: expected a string, got number");
   }
 }
 
