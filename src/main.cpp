@@ -1,4 +1,5 @@
 #include "app/boot/app.h"
+#include "app/boot/command_line.h"
 #include "app/configs/config_product.h"
 #include "support/app/uncaught_errors.h"
 #include "support/settings/settings.h"
@@ -23,13 +24,14 @@ QCoro::Task<> boot(QStringList args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answered = gs::DisplayCommandLine::answerEarly(argc, argv)) return *answered;
   gs::GuardedApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("guest-screen"));
+  const auto command = gs::DisplayCommandLine::read(QCoreApplication::arguments());
+  if (command.exitCode) return *command.exitCode;
   for (const QString& problem : gs::Settings::instance().load()) {
     std::fprintf(stderr, "%s\n", qPrintable(problem));
   }
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
-  gs::runDetached(boot(std::move(args)));
+  gs::runDetached(boot(command.payload));
   return app.exec();
 }

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("guest-screen-render"));
   try {
-    return render(gs::render::parseRenderOptions(QCoreApplication::arguments()));
+    const auto options = gs::render::parseRenderOptions(QCoreApplication::arguments());
+    return options ? render(*options) : 0;
   } catch (const gs::render::InvalidInput& error) {
     std::fprintf(stderr, "guest-screen-render: %s\n", error.what());
     return kInvalidInput;

@@ -1,6 +1,7 @@
 #include "render_options.h"
 
 #include "dialog_scene.h"
+#include "support/app/program_help.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -58,9 +59,10 @@ std::optional<ColorTheme> parseTheme(const QString& text) {
 
 }  // namespace
 
-RenderOptions parseRenderOptions(const QStringList& arguments) {
+std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Renders the home screen for an order context."));
+  ProgramHelp::addOptions(parser);
   const QCommandLineOption context(QStringLiteral("context"), QStringLiteral("Order context JSON."), QStringLiteral("FILE"));
   const QCommandLineOption buildConfig(QStringLiteral("build-config"), QStringLiteral("Build configuration JSON."), QStringLiteral("FILE"));
   const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"), QStringLiteral("1920x1080"));
@@ -72,6 +74,10 @@ RenderOptions parseRenderOptions(const QStringList& arguments) {
   const QCommandLineOption dialog(QStringLiteral("dialog"), QStringLiteral("Service window over the screen: ") + DialogScene::names().join(QStringLiteral(", ")) + '.', QStringLiteral("NAME"));
   parser.addOptions({context, buildConfig, size, preset, theme, images, out, texts, dialog});
   if (!parser.parse(arguments)) throw InvalidInput(parser.errorText());
+  const QList<EnvironmentVariable> environment{
+      {QStringLiteral("QT_QPA_PLATFORM"),
+       QStringLiteral("Qt's window-system plug-in; offscreen when unset.")}};
+  if (ProgramHelp::answer(parser, environment)) return std::nullopt;
   if (!parser.positionalArguments().isEmpty()) {
     throw InvalidInput(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
   }

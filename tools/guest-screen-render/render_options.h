@@ -28,7 +28,8 @@ class InvalidInput : public std::runtime_error {
   explicit InvalidInput(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// Throws InvalidInput with a message that names the argument or file at fault.
-RenderOptions parseRenderOptions(const QStringList& arguments);
+// Throws InvalidInput with a message that names the argument or file at fault. Nothing when
+// --help or --version was asked for and answered on standard output.
+std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments);
 
 }  // namespace gs::render

@@ -7,6 +7,7 @@
 #include "sim_images.h"
 #include "sim_pos_plugin.h"
 #include "sim_scenario.h"
+#include "support/app/program_help.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -37,10 +38,8 @@ struct Options {
 
 Options parseOptions(const QStringList& arguments) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Simulates the backend and the POS plug-in for a guest screen. The broker password is read "
-      "from the environment variable GS_SIM_BROKER_PASSWORD.");
-  parser.addHelpOption();
+  parser.setApplicationDescription("Simulates the backend and the POS plug-in for a guest screen.");
+  gs::ProgramHelp::addOptions(parser);
   const QCommandLineOption host("broker-host", "Broker host given to the display.", "host", "127.0.0.1");
   const QCommandLineOption port("broker-port", "Broker port.", "port", "5672");
   const QCommandLineOption vhost("broker-vhost", "Broker virtual host.", "vhost", "/");
@@ -53,7 +52,11 @@ Options parseOptions(const QStringList& arguments) {
   const QCommandLineOption logLines("log-lines-out", "Append the log lines the display ships here.",
                                     "file");
   parser.addOptions({host, port, vhost, user, speed, script, dump, settings, payload, logLines});
-  parser.process(arguments);
+  if (!parser.parse(arguments)) fail(parser.errorText());
+  const QList<gs::EnvironmentVariable> environment{
+      {"GS_SIM_BROKER_PASSWORD", "Password of the broker user (default: guest)."},
+      {"QT_QPA_PLATFORM", "Qt's window-system plug-in; offscreen when unset."}};
+  if (gs::ProgramHelp::answer(parser, environment)) std::exit(0);
 
   Options options;
   options.broker = {parser.value(host), parser.value(port).toInt(), parser.value(vhost),

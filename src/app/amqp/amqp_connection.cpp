@@ -1,9 +1,9 @@
 #include "app/amqp/amqp_connection.h"
 
+#include "support/platform/socket_time.h"
+
 #include <amqp.h>
 #include <amqp_tcp_socket.h>
-
-#include <sys/time.h>
 
 namespace gs {
 
@@ -18,11 +18,6 @@ QString bytesText(amqp_bytes_t bytes) {
 
 amqp_bytes_t bytesOf(const QByteArray& text) {
   return amqp_bytes_t{static_cast<size_t>(text.size()), const_cast<char*>(text.constData())};
-}
-
-timeval timevalOf(std::chrono::milliseconds limit) {
-  return timeval{static_cast<time_t>(limit.count() / 1000),
-                 static_cast<suseconds_t>((limit.count() % 1000) * 1000)};
 }
 
 QString libraryText(int status) { return QString::fromUtf8(amqp_error_string2(status)); }

@@ -3,6 +3,8 @@
 #include "support/settings/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace gs::Paths {
@@ -31,7 +33,15 @@ QString assetsDir() {
   if (!overrides().assets.isEmpty()) return overrides().assets;
   const QString configured = Settings::instance().assetsDir();
   if (!configured.isEmpty()) return configured;
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
+  return programAssetsDir(QCoreApplication::applicationDirPath());
+}
+
+QString programAssetsDir(const QString& programDir) {
+  const QDir dir(programDir);
+  const QString beside = dir.filePath(QStringLiteral("assets"));
+  if (QFileInfo(beside).isDir()) return beside;
+  const QString installed = QDir::cleanPath(dir.filePath(QStringLiteral("../share/guest-screen")));
+  return QFileInfo(installed).isDir() ? installed : beside;
 }
 
 void overrideDirectories(const QString& documents, const QString& appData, const QString& assets) {

@@ -4,8 +4,11 @@
 
 namespace gs {
 
+QString WrapperPackageInfo::builtVersion() { return QStringLiteral(GS_VERSION); }
+QString WrapperPackageInfo::builtBuildNumber() { return QStringLiteral(GS_BUILD_NUMBER); }
+
 QCoro::Task<> WrapperPackageInfo::init() {
-  info_ = Info{QStringLiteral(GS_VERSION), QStringLiteral(GS_BUILD_NUMBER)};
+  info_ = Info{builtVersion(), builtBuildNumber()};
   co_return;
 }
 

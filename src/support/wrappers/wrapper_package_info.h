@@ -11,6 +11,10 @@ namespace gs {
 // value). Reading before init fails.
 class WrapperPackageInfo {
  public:
+  // The values this build was made with; the build number is empty when none was given.
+  static QString builtVersion();
+  static QString builtBuildNumber();
+
   QCoro::Task<> init();
   QString getVersion() const;
   QString getBuildNumber() const;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,20 @@ TEST(RenderTool, InvalidInputExitsWithCodeTwo) {
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
   }
+}
+
+TEST(RenderTool, AnswersHelpAndVersion) {
+  const ToolRun help = runTool({"--help"});
+  ASSERT_EQ(help.exitCode, 0) << help.err.toStdString();
+  for (const char* listed :
+       {"--context", "--out", "--texts", "--dialog", "--version", "QT_QPA_PLATFORM"}) {
+    EXPECT_TRUE(help.out.contains(QString::fromLatin1(listed))) << listed;
+  }
+  const ToolRun version = runTool({"--version"});
+  ASSERT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(
+      QRegularExpression(R"(^guest-screen-render \d+\.\d+\.\d+)").match(version.out).hasMatch())
+      << version.out.toStdString();
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace gs {
 namespace {
@@ -157,7 +159,8 @@ TEST_F(BootLoggerTest, HangHintsOnlyWhileAStepIsCurrent) {
   EXPECT_EQ(texts(console->stdoutLines).filter("HUNG_HINT").size(), 2);
 }
 
-// The real probe on this platform: a file or pipe counts, a closed descriptor does not.
+#ifndef _WIN32
+// The real POSIX probe: a file or pipe counts, a closed descriptor does not.
 TEST(ConsoleProbe, FollowsWhereStdoutLeads) {
   std::fflush(stdout);
   const int saved = dup(STDOUT_FILENO);
@@ -179,6 +182,7 @@ TEST(ConsoleProbe, FollowsWhereStdoutLeads) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), "probe\n");
 }
+#endif
 
 }  // namespace
 }  // namespace gs

@@ -1,0 +1,78 @@
+#include "app/boot/command_line.h"
+
+#include "app/boot/boot_test_faults.h"
+#include "support/settings/settings.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace gs {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void describe(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QStringLiteral(
+      "Full-screen guest display beside a restaurant POS terminal. The POS plug-in starts\n"
+      "it with the start payload; without one it restores the stored payload or asks\n"
+      "staff to pair it."));
+  parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+  ProgramHelp::addOptions(parser);
+  parser.addPositionalArgument(
+      QStringLiteral("payload"),
+      QStringLiteral("Start payload: one JSON object, possibly split over several arguments."),
+      QStringLiteral("[PAYLOAD...]"));
+}
+
+}  // namespace
+
+const QList<EnvironmentVariable>& DisplayCommandLine::environment() {
+  static const QList<EnvironmentVariable> variables{
+      {QString::fromLatin1(Settings::kPathVariable),
+       QStringLiteral("Deployment settings file (default: $XDG_CONFIG_HOME/guest-screen/"
+                      "settings.json, that is ~/.config/guest-screen/settings.json).")},
+      {QStringLiteral("XDG_CONFIG_HOME"),
+       QStringLiteral("Base of the default settings file (default: ~/.config).")},
+      {QStringLiteral("XDG_DATA_HOME"),
+       QStringLiteral("Base of the per-user state in guest-screen/ (default: ~/.local/share).")},
+      {QStringLiteral("BOOT_LOGGER_CONSOLE"),
+       QStringLiteral("1 or true: open a console window for the boot log (Windows).")},
+      {QStringLiteral("BOOT_LOGGER_CAPTURE"),
+       QStringLiteral("1 or true: write the boot log to standard output without probing it.")},
+      {QStringLiteral("QT_QPA_PLATFORM"),
+       QStringLiteral("Qt's window-system plug-in (offscreen: no screen); Qt reads its other "
+                      "QT_* variables too.")},
+      {QString::fromLatin1(BootTestFaults::kVariable),
+       QStringLiteral("Fault injection for the project's end-to-end tests; leave unset.")},
+  };
+  return variables;
+}
+
+std::optional<int> DisplayCommandLine::answerEarly(int argc, char** argv) {
+  // Options come first; the POS plug-in's start has none and skips this.
+  if (argc < 2 || argv[1][0] != '-') return std::nullopt;
+  QCoreApplication core(argc, argv);
+  QCommandLineParser parser;
+  describe(parser);
+  // An option unknown here may be the window system's; read() judges it once Qt took its own.
+  if (!parser.parse(QCoreApplication::arguments())) return std::nullopt;
+  if (!ProgramHelp::answer(parser, environment())) return std::nullopt;
+  return 0;
+}
+
+DisplayCommandLine::Outcome DisplayCommandLine::read(const QStringList& arguments) {
+  QCommandLineParser parser;
+  describe(parser);
+  if (!parser.parse(arguments)) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(parser.errorText()),
+                 qPrintable(QCoreApplication::applicationName()));
+    return {{}, kUsageError};
+  }
+  if (ProgramHelp::answer(parser, environment())) return {{}, 0};
+  return {parser.positionalArguments(), std::nullopt};
+}
+
+}  // namespace gs
