@@ -27,7 +27,8 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   static constexpr qint64 kFutureToleranceMs = 300000;
   static constexpr qint64 kDisorderToleranceMs = 10000;
   static constexpr int kDefaultPort = 5672;
-  // The largest body accepted: a 200-line order with long names and modifiers is about 1 MB.
+  // The largest body accepted: a 200-line order with long names and five modifiers a line is
+  // about 250 KB.
   static constexpr qsizetype kMaxBodyBytes = 4 * 1024 * 1024;
   // How much of a body a log line shows.
   static constexpr qsizetype kLoggedBodyChars = 2048;

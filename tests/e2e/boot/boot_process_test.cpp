@@ -125,7 +125,7 @@ TEST_F(BootProcess, TheShippedProgramHasNoTestFaults) {
   ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }))
       << bootLines().join('\n').toStdString();
   EXPECT_TRUE(bootLines().filter("FATAL").isEmpty());
-  EXPECT_TRUE(bootLines().contains(QRegularExpression("^STEP_OK error_handlers took=")));
+  EXPECT_EQ(bootLines().filter(QRegularExpression("^STEP_OK error_handlers took=")).size(), 1);
 }
 
 // A request to end the process runs the orderly shutdown: the services are disposed, the health

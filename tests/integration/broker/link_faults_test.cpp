@@ -1,3 +1,4 @@
+#include "app/services/service_connection_health.h"
 #include "broker_fixture.h"
 #include "silent_broker.h"
 #include "virtual_time.h"
@@ -38,9 +39,9 @@ TEST_F(LinkFaultsTest, TheConnectionAdvertisesConsumerCancelNotify) {
 // cancels the consumer, the display sees its stream end and one full reconnect restores it.
 TEST_F(LinkFaultsTest, DeletedQueueEndsTheConsumerAndOneFullReconnectRestoresIt) {
   listen();
+  ASSERT_TRUE(broker()->ctl({"delete_queue", "-p", broker()->vhost, queue()}));
   QElapsedTimer recovery;
   recovery.start();
-  ASSERT_TRUE(broker()->ctl({"delete_queue", "-p", broker()->vhost, queue()}));
   declareQueue();
   ASSERT_TRUE(test::runUntil([&] { return countLines("Rabbit consumer завершен queue[" + queue() + "]") == 1; }, 30s))
       << logs->lines().join('\n').toStdString();
