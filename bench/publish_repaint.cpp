@@ -11,6 +11,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
 #include "bench_application.h"
+#include "broker_display.h"
 #include "home_env.h"
 #include "sim_backend.h"
 #include "sim_envelope.h"
@@ -37,10 +38,7 @@
 namespace {
 
 using namespace gs;
-using namespace std::chrono_literals;
-using SteadyClock = std::chrono::steady_clock;
-
-constexpr QSize kScreen(1024, 768);
+using namespace gs::bench;
 constexpr int kPaced = 500;
 constexpr milliseconds kPace = 100ms;
 constexpr int kBurst = 1000;
@@ -48,59 +46,6 @@ constexpr int kBursts = 2;
 // Longer than the home screen's animations, so memory is read after they have ended.
 constexpr milliseconds kSettle = 3s;
 constexpr milliseconds kShowLimit = 30s;
-
-std::optional<sim::BrokerAddress> brokerFromEnvironment() {
-  if (qEnvironmentVariableIsEmpty("GS_BROKER_PORT")) return std::nullopt;
-  return sim::BrokerAddress{qEnvironmentVariable("GS_BROKER_HOST", "127.0.0.1"),
-                            qEnvironmentVariableIntValue("GS_BROKER_PORT"),
-                            qEnvironmentVariable("GS_BROKER_VHOST"), qEnvironmentVariable("GS_BROKER_USER"),
-                            qEnvironmentVariable("GS_BROKER_PASSWORD")};
-}
-
-double residentMb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  }
-  return 0;
-}
-
-double msBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// An open order of five lines whose quantities and total change with `index`, so that every
-// context changes what the screen shows.
-nlohmann::ordered_json orderContext(int index) {
-  static const char* const kNames[] = {"Капучино", "Сырники", "Борщ", "Стейк рибай", "Морс"};
-  nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-  for (int line = 0; line < 5; ++line) {
-    const int quantity = 1 + (index + line) % 4;
-    const int price = 150 + 100 * line;
-    lines.push_back({{"primary",
-                      {{"name", kNames[line]}, {"quantity", quantity}, {"price", price},
-                       {"cost", quantity * price}}}});
-  }
-  return {{"terminalId", sim::SimBackend::kPosTerminalId.toStdString()},
-          {"currentIikoScreen", "OrderEditScreen"},
-          {"orderOpened", true},
-          {"roundingRule", "Down"},
-          {"order", {{"id", std::to_string(index)}, {"number", std::to_string(index)}, {"orderItems", lines}}}};
-}
-
-// The home screen, reporting the end of every repaint of its window.
-class TimedHome : public ScreenHome {
- public:
-  std::function<void()> onRepainted;
-
- protected:
-  bool event(QEvent* event) override {
-    const bool handled = ScreenHome::event(event);
-    if (event->type() == QEvent::UpdateRequest && onRepainted) onRepainted();
-    return handled;
-  }
-};
 
 // Publish time and first repaint of every context, by index (the context's order id).
 class Timeline {
@@ -135,18 +80,6 @@ class Timeline {
   std::vector<std::optional<SteadyClock::time_point>> shown_;
 };
 
-// Runs the event loop until `done` holds or `limit` has passed; `tick` runs every 10 ms.
-bool pumpUntil(const std::function<bool()>& done, milliseconds limit, const std::function<void()>& tick = {}) {
-  const auto deadline = SteadyClock::now() + limit;
-  QEventLoop loop;
-  auto poll = scheduler().periodic(10ms, [&] {
-    if (tick) tick();
-    if (done() || SteadyClock::now() > deadline) loop.quit();
-  });
-  if (!done()) loop.exec();
-  return done();
-}
-
 // Publishes `messages` (the contexts from index `from` on) from a thread of its own, `pace`
 // apart (none: at full speed).
 std::thread publishInBackground(sim::BrokerAddress broker, QString queue, std::vector<QByteArray> messages,
@@ -171,46 +104,6 @@ double percentile(std::vector<double> samples, double fraction) {
   std::sort(samples.begin(), samples.end());
   return samples[std::min(samples.size() - 1, static_cast<size_t>(samples.size() * fraction))];
 }
-
-// The display's services and home screen, paired with the simulated backend on the broker.
-struct Display {
-  explicit Display(const sim::BrokerAddress& broker)
-      : declarer(broker),
-        backend(broker, [this](const QString& id) { declareQueue(id); },
-                [this](const QString&) { subscribed = true; }) {
-    Paths::overrideDirectories(scratch.path(), scratch.path(), QStringLiteral(GS_FIXTURES_DIR "/../../assets"));
-    Settings::instance().loadJson(nlohmann::json::parse(backend.displaySettings().dump()));
-    test::setUpHomeServices(kScreen);
-    auto& registry = Registry::instance();
-    registry.unregister<Logger>();
-    registry.registerInstance<Logger>(std::make_shared<Logger>(std::vector<std::shared_ptr<LogOutput>>{}));
-    locate<ServiceTerminals>()->init();
-    const nlohmann::ordered_json root{{"seconds_left", 300}, {"payload", sim::SimBackend::startPayload()}};
-    locate<ServicePayloads>()->setData(RootPayload::fromJson(root));
-    screen = std::make_unique<TimedHome>();
-    screen->resize(kScreen);
-    screen->show();
-  }
-  ~Display() {
-    screen.reset();
-    Registry::instance().reset();
-  }
-
-  void declareQueue(const QString& displayTerminalId) {
-    QString error;
-    if (!declarer.declare(sim::displayQueue(displayTerminalId), &error)) {
-      std::fprintf(stderr, "queue not declared: %s\n", qPrintable(error));
-    }
-  }
-  bool ready() const { return subscribed && locate<ServiceRabbit>()->isConnected(); }
-
-  QTemporaryDir scratch;
-  sim::SimPublisher declarer;
-  sim::SimBackend backend;
-  bool subscribed = false;
-  std::unique_ptr<TimedHome> screen;
-};
-
 
 std::vector<QByteArray> envelopes(int from, int count) {
   const QString displayId = locate<ServiceTerminals>()->terminalId();

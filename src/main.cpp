@@ -2,18 +2,31 @@
 #include "app/boot/command_line.h"
 #include "app/configs/config_product.h"
 #include "support/app/uncaught_errors.h"
+#include "support/platform/termination_signals.h"
 #include "support/settings/settings.h"
 #include "views/home/screen_home.h"
+
+#ifdef GS_TEST_FAULTS
+#include "app/boot/boot_test_faults.h"
+#endif
 
 #include <cstdio>
 
 namespace {
 
+gs::App::TestHooks testHooks() {
+#ifdef GS_TEST_FAULTS
+  return gs::BootTestFaults::fromEnvironment();
+#else
+  return {};
+#endif
+}
+
 QCoro::Task<> boot(QStringList args) {
   try {
     auto product = std::make_shared<gs::ConfigProduct>();
     gs::App::WidgetFactory root = [] { return new gs::ScreenHome; };
-    auto started = gs::App::start(std::move(product), std::move(args), std::move(root));
+    auto started = gs::App::start(std::move(product), std::move(args), std::move(root), testHooks());
     co_await std::move(started);
   } catch (...) {
     // The boot log already holds the FATAL lines; the event loop may not be running yet.
@@ -32,6 +45,11 @@ int main(int argc, char** argv) {
   for (const QString& problem : gs::Settings::instance().load()) {
     std::fprintf(stderr, "%s\n", qPrintable(problem));
   }
+  // SIGTERM, SIGINT and closing the window all end the event loop; the shutdown below follows.
+  gs::TerminationSignals termination;
+  QObject::connect(&termination, &gs::TerminationSignals::requested, &app, &QCoreApplication::quit);
   gs::runDetached(boot(command.payload));
-  return app.exec();
+  const int code = app.exec();
+  gs::App::shutdown();
+  return code;
 }

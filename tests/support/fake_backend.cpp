@@ -18,6 +18,10 @@ FakeBackend::FakeBackend() : logs(kLogUser, kLogPassword) {
 }
 
 void FakeBackend::applySettings(const FakeJson& extra) const {
+  Settings::instance().loadJson(settingsJson(extra));
+}
+
+FakeJson FakeBackend::settingsJson(const FakeJson& extra) const {
   FakeJson settings{{"auth_base_url", auth.baseUrl().toStdString()},
                     {"terminals_base_url", terminals.baseUrl().toStdString()},
                     {"payloads_base_url", payloads.baseUrl().toStdString()},
@@ -26,7 +30,7 @@ void FakeBackend::applySettings(const FakeJson& extra) const {
                     {"log_service_password", kLogPassword.toStdString()},
                     {"auth_client_password", kClientPassword.toStdString()}};
   settings.update(extra);
-  Settings::instance().loadJson(settings);
+  return settings;
 }
 
 FakeJson FakeBackend::issueToken() {

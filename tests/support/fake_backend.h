@@ -33,6 +33,8 @@ class FakeBackend {
   // Points the deployment settings at these services, with the client password and the log
   // service credentials above and the `extra` settings.
   void applySettings(const FakeJson& extra = FakeJson::object()) const;
+  // Those settings as the deployment settings file holds them (for a program started here).
+  FakeJson settingsJson(const FakeJson& extra = FakeJson::object()) const;
 
   int tokenRequests() const { return auth.count("POST", kTokenPath); }
   const QStringList& accessTokens() const { return accessTokens_; }

@@ -22,12 +22,50 @@ amqp_bytes_t bytesOf(const QByteArray& text) {
 
 QString libraryText(int status) { return QString::fromUtf8(amqp_error_string2(status)); }
 
+amqp_table_entry_t flagEntry(const char* key) {
+  amqp_table_entry_t entry{};
+  entry.key = amqp_cstring_bytes(key);
+  entry.value.kind = AMQP_FIELD_KIND_BOOLEAN;
+  entry.value.value.boolean = 1;
+  return entry;
+}
+
+// The client properties of the login: the connection name, and the capabilities without which
+// the broker drops a consumer silently (queue deleted, node failed over) instead of sending
+// basic.cancel, and never says that it blocks the connection.
+class ClientProperties {
+ public:
+  explicit ClientProperties(const QString& connectionName)
+      : name_(connectionName.toUtf8()),
+        capabilities_{flagEntry("consumer_cancel_notify"), flagEntry("connection.blocked")} {
+    entries_[0].key = amqp_cstring_bytes("connection_name");
+    entries_[0].value.kind = AMQP_FIELD_KIND_UTF8;
+    entries_[0].value.value.bytes = bytesOf(name_);
+    entries_[1].key = amqp_cstring_bytes("capabilities");
+    entries_[1].value.kind = AMQP_FIELD_KIND_TABLE;
+    entries_[1].value.value.table = {static_cast<int>(std::size(capabilities_)), capabilities_};
+  }
+  ClientProperties(const ClientProperties&) = delete;
+  ClientProperties& operator=(const ClientProperties&) = delete;
+
+  amqp_table_t* table() { return &table_; }
+
+ private:
+  QByteArray name_;
+  amqp_table_entry_t capabilities_[2];
+  amqp_table_entry_t entries_[2]{};
+  amqp_table_t table_{static_cast<int>(std::size(entries_)), entries_};
+};
+
 }  // namespace
 
 AmqpConnection::~AmqpConnection() { destroy(); }
 
 void AmqpConnection::destroy() {
-  if (state_) amqp_destroy_connection(state_);
+  if (state_) {
+    watch_(-1);
+    amqp_destroy_connection(state_);
+  }
   state_ = nullptr;
   connectionOpen_ = channelOpen_ = consuming_ = false;
 }
@@ -83,19 +121,15 @@ void AmqpConnection::open(const AmqpSettings& settings) {
   timeval openLimit{kSocketOpenSeconds, 0};
   const int status = amqp_socket_open_noblock(socket, host.constData(), settings.port, &openLimit);
   if (status != AMQP_STATUS_OK) throw AmqpError(AmqpErrorKind::connectionFailed, libraryText(status));
+  watch_(amqp_socket_get_sockfd(socket));
 
   const QByteArray vhost = settings.vhost.toUtf8();
   const QByteArray user = settings.user.toUtf8();
   const QByteArray password = settings.password.toUtf8();
-  const QByteArray name = settings.connectionName.toUtf8();
-  amqp_table_entry_t nameEntry{};
-  nameEntry.key = amqp_cstring_bytes("connection_name");
-  nameEntry.value.kind = AMQP_FIELD_KIND_UTF8;
-  nameEntry.value.value.bytes = bytesOf(name);
-  amqp_table_t properties{1, &nameEntry};
+  ClientProperties properties(settings.connectionName);
   const amqp_rpc_reply_t login = amqp_login_with_properties(
       state_, vhost.constData(), settings.channelMax, settings.frameMax, settings.heartbeatSeconds,
-      &properties, AMQP_SASL_METHOD_PLAIN, user.constData(), password.constData());
+      properties.table(), AMQP_SASL_METHOD_PLAIN, user.constData(), password.constData());
   if (login.reply_type != AMQP_RESPONSE_NORMAL)
     throw rpcError(state_, login, AmqpErrorKind::connectionFailed, connectionOpen_, channelOpen_);
   connectionOpen_ = true;

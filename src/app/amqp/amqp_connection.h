@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <chrono>
+#include <functional>
 
 struct amqp_connection_state_t_;
 
@@ -16,7 +17,12 @@ class AmqpConnection {
  public:
   enum class Event { none, delivery, consumerCancelled };
 
-  explicit AmqpConnection(quint64 session) : session_(session) {}
+  // Told the socket descriptor once the TCP connection is up, and -1 before it is closed, so
+  // that another thread can cut a call blocked on it.
+  using SocketWatch = std::function<void(int descriptor)>;
+
+  AmqpConnection(quint64 session, SocketWatch watch)
+      : session_(session), watch_(std::move(watch)) {}
   ~AmqpConnection();
   AmqpConnection(const AmqpConnection&) = delete;
   AmqpConnection& operator=(const AmqpConnection&) = delete;
@@ -40,6 +46,7 @@ class AmqpConnection {
   Event handleBrokerFrame();
 
   quint64 session_;
+  SocketWatch watch_;
   amqp_connection_state_t_* state_ = nullptr;
   bool connectionOpen_ = false;
   bool channelOpen_ = false;

@@ -2,6 +2,7 @@
 
 #include "app/amqp/amqp_worker.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <random>
@@ -157,21 +158,45 @@ QCoro::Task<> AmqpService::close() {
   developerLog(QStringLiteral(" [*] AMQP закрыт session[%1]").arg(closed));
 }
 
-QCoro::Task<> AmqpService::declareQueue(QString queue, AmqpQueueFlags flags) {
-  auto declaring = ask([queue, flags](AmqpWorker& worker, quint64 request) {
-    worker.declareQueue(request, queue, flags);
+void AmqpService::requireCurrent(quint64 session) const {
+  if (session != session_ || !client_) {
+    throw StateError(QStringLiteral("AMQP session[%1] устарела, текущая session[%2]")
+                         .arg(session)
+                         .arg(session_));
+  }
+}
+
+QCoro::Task<> AmqpService::declareQueue(quint64 session, QString queue, AmqpQueueFlags flags) {
+  requireCurrent(session);
+  auto declaring = ask([session, queue, flags](AmqpWorker& worker, quint64 request) {
+    worker.declareQueue(request, session, queue, flags);
   });
   co_await std::move(declaring);
 }
 
-QCoro::Task<> AmqpService::consume(QString queue, QString consumerTag, AmqpConsumeFlags flags,
-                                   AmqpConsumer consumer) {
+QCoro::Task<> AmqpService::consume(quint64 session, QString queue, QString consumerTag,
+                                   AmqpConsumeFlags flags, AmqpConsumer consumer) {
+  requireCurrent(session);
   consumer_ = std::move(consumer);
-  consumerSession_ = session_;
-  auto consuming = ask([queue, consumerTag, flags](AmqpWorker& worker, quint64 request) {
-    worker.consume(request, queue, consumerTag, flags);
+  consumerSession_ = session;
+  auto consuming = ask([session, queue, consumerTag, flags](AmqpWorker& worker, quint64 request) {
+    worker.consume(request, session, queue, consumerTag, flags);
   });
   co_await std::move(consuming);
+}
+
+void AmqpService::onDispose() {
+  if (!worker_) return;
+  if (!worker_->stop(AmqpWorker::kStopLimit)) {
+    developerLog(QStringLiteral(" [*] AMQP поток не завершился вовремя и оставлен"));
+  }
+  // The answers the thread gave before it ended are still queued; without them the operations
+  // that wait would never finish.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  for (auto& waiting : std::exchange(pending_, {})) {
+    waiting.second.fail(std::make_exception_ptr(
+        AmqpError(AmqpErrorKind::other, QStringLiteral("AMQP остановлен"))));
+  }
 }
 
 void AmqpService::onDelivered(quint64 session, const QByteArray& body) {

@@ -2,6 +2,7 @@
 
 #include "app/amqp/amqp_types.h"
 #include "app/amqp/completion.h"
+#include "support/registry/registry.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -27,7 +28,7 @@ struct AmqpConsumer {
 // attempt belongs to a numbered session; events of an older session are dropped, so a late
 // answer for a replaced connection never reaches the listener. Diagnostic lines go to the
 // "AMQP" logging category, not to the application log.
-class AmqpService : public QObject {
+class AmqpService : public QObject, public Disposable {
   Q_OBJECT
 
  public:
@@ -41,9 +42,14 @@ class AmqpService : public QObject {
   QCoro::Task<> connect();
   // Closes channel and client; never fails. Pending events of the closed session are dropped.
   QCoro::Task<> close();
-  QCoro::Task<> declareQueue(QString queue, AmqpQueueFlags flags);
-  QCoro::Task<> consume(QString queue, QString consumerTag, AmqpConsumeFlags flags,
+  // Both act on the connection of `session` only and fail when it is no longer the current one,
+  // so that the set-up of a replaced connection never reaches its successor.
+  QCoro::Task<> declareQueue(quint64 session, QString queue, AmqpQueueFlags flags);
+  QCoro::Task<> consume(quint64 session, QString queue, QString consumerTag, AmqpConsumeFlags flags,
                         AmqpConsumer consumer);
+  // Ends the broker thread within AmqpWorker::kStopLimit whatever the broker does; waiting
+  // operations then finish.
+  void onDispose() override;
 
   void setCallbacks(std::function<void()> onConnected, std::function<void()> onDisconnected,
                     std::function<void(const AmqpError&)> onError);
@@ -65,6 +71,7 @@ class AmqpService : public QObject {
   AmqpWorker& worker();
   // Posts one worker command and waits for its answer.
   QCoro::Task<> ask(std::function<void(AmqpWorker&, quint64)> command);
+  void requireCurrent(quint64 session) const;
   void handleError(const AmqpError& error, quint64 session);
   void onClientConnectedAndChannelCreated(quint64 session);
 

@@ -5,16 +5,10 @@
 #include <QByteArray>
 #include <QObject>
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace gs {
-
-class AmqpConnection;
 
 // The one thread that talks to the broker. It owns the rabbitmq-c connection, runs commands in
 // the order they were posted, pumps deliveries and heartbeats between them, and reports only
@@ -23,15 +17,26 @@ class AmqpWorker : public QObject {
   Q_OBJECT
 
  public:
+  // How long the destructor waits for the thread before leaving it to end on its own.
+  static constexpr milliseconds kStopLimit{1000};
+
   AmqpWorker();
-  ~AmqpWorker() override;  // closes the connection in order and joins the thread
+  ~AmqpWorker() override;  // stop(kStopLimit)
 
   // Each command answers once through replied(request, ...).
   void connect(quint64 request, quint64 session, AmqpSettings settings);
-  void declareQueue(quint64 request, QString queue, AmqpQueueFlags flags);
-  void consume(quint64 request, QString queue, QString consumerTag, AmqpConsumeFlags flags);
-  // Closes the connection when it belongs to `session` or an earlier one.
+  // Declare and consume act on the connection of `session` only; any other answers an error.
+  void declareQueue(quint64 request, quint64 session, QString queue, AmqpQueueFlags flags);
+  void consume(quint64 request, quint64 session, QString queue, QString consumerTag,
+               AmqpConsumeFlags flags);
+  // Closes the connection when it belongs to `session` or an earlier one. Attempts to connect
+  // for those sessions end at once, and a call blocked on their socket is cut.
   void close(quint64 request, quint64 session);
+
+  // Ends the thread: commands already posted run, the connection closes in order. A socket
+  // that blocks the thread is cut halfway through `limit`; a thread still busy after it (inside
+  // a TCP connect) is left to end on its own and reports nothing more. True when it ended.
+  bool stop(milliseconds limit);
 
  signals:
   // errorKind is meaningful only with an error text.
@@ -42,21 +47,11 @@ class AmqpWorker : public QObject {
   void connectionLost(quint64 session, int errorKind, QString error);
 
  private:
-  using Command = std::function<void()>;
-  void post(Command command);
-  // Runs `work` on the open connection and answers the request with its outcome.
-  void postOnConnection(quint64 request, std::function<void(AmqpConnection&)> work);
-  void run();
-  bool waitForCommand(std::chrono::milliseconds limit);
-  void reply(quint64 request, const std::exception_ptr& error = nullptr);
-  void pump();
-  void loseConnection(AmqpErrorKind kind, const QString& error);
+  // Everything the thread uses, shared with it, so that a thread left running never reaches a
+  // destroyed worker.
+  class Core;
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Command> commands_;
-  bool quit_ = false;
-  std::unique_ptr<AmqpConnection> connection_;  // worker thread only
+  std::shared_ptr<Core> core_;
   std::thread thread_;
 };
 

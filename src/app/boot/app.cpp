@@ -1,7 +1,6 @@
 #include "app/boot/app.h"
 
 #include "app/boot/boot_logger.h"
-#include "app/boot/boot_test_faults.h"
 #include "app/di/setup_di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
@@ -38,14 +37,19 @@ namespace gs {
 namespace {
 
 using namespace std::chrono_literals;
-using Body = std::function<QCoro::Task<>()>;
+using Body = App::StepBody;
 
 std::optional<PayloadData>& payloadSlot() {
   static std::optional<PayloadData> payload;
   return payload;
 }
 
-// Dart-like list text: "[a, b]".
+App::TestHooks& hooksSlot() {
+  static App::TestHooks hooks;
+  return hooks;
+}
+
+// The items joined by a comma and a space, in square brackets: "[a, b]".
 QString listText(const QStringList& args) { return '[' + args.join(QStringLiteral(", ")) + ']'; }
 
 // A step whose work is synchronous.
@@ -75,7 +79,8 @@ Step tolerant(QString name, Body body, std::optional<milliseconds> timeout = {})
 // inside a co_await expression twice, so none may be built there.
 QCoro::Task<> run(const std::vector<Step>& steps) {
   for (const Step& step : steps) {
-    const Body body = BootTestFaults::stepBody(step.name, step.body);
+    const auto& replace = hooksSlot().stepBody;
+    const Body body = replace ? replace(step.name, step.body) : step.body;
     auto running = BootLogger::instance().step(step.name, body, step.timeout, step.continueOnError);
     co_await std::move(running);
   }
@@ -201,11 +206,13 @@ QCoro::Task<> App::startUi(const WidgetFactory& root) {
   // The mockup overlay wraps every page the application shows.
   ShellWindow::instance().setContent(
       new WidgetToolsFigma(locate<ToolsProgressIndicator>()->build(home)));
-  BootTestFaults::afterUiStarted(home);
+  if (const auto& hook = hooksSlot().afterUiStarted) hook(home);
   co_return;
 }
 
-QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, WidgetFactory root) {
+QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, WidgetFactory root,
+                         TestHooks hooks) {
+  hooksSlot() = std::move(hooks);
   auto& boot = BootLogger::instance();
   boot.start();
   boot.log(QStringLiteral("App.start BEGIN args=%1 debug=%2 test=%3")
@@ -237,6 +244,14 @@ QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, Widg
     throw;
   }
   boot.log(QStringLiteral("App.start COMPLETE"));
+}
+
+void App::shutdown() {
+  auto& boot = BootLogger::instance();
+  const Stopwatch took;
+  boot.log(QStringLiteral("App.shutdown BEGIN"));
+  Registry::instance().reset();
+  boot.log(QStringLiteral("App.shutdown COMPLETE took=%1ms").arg(took.elapsedMilliseconds()));
 }
 
 }  // namespace gs

@@ -17,10 +17,24 @@ namespace gs {
 class App {
  public:
   using WidgetFactory = std::function<QWidget*()>;
+  using StepBody = std::function<QCoro::Task<>()>;
+
+  // What a build made for tests may change in the boot; the shipped program changes nothing.
+  struct TestHooks {
+    // The body a boot step runs instead of its own.
+    std::function<StepBody(const QString& stepName, StepBody body)> stepBody;
+    // Runs once the UI shows `content`.
+    std::function<void(QWidget* content)> afterUiStarted;
+  };
 
   // Runs the boot steps and starts the UI with `root` as the window content. Fails (after the
   // two FATAL lines) when a fatal step fails; the UI is then not started.
-  static QCoro::Task<> start(std::shared_ptr<Config> product, QStringList args, WidgetFactory root);
+  static QCoro::Task<> start(std::shared_ptr<Config> product, QStringList args, WidgetFactory root,
+                             TestHooks hooks = {});
+  // The orderly end, once the event loop has returned for whatever reason: every service is
+  // disposed in reverse order of registration, so the broker link closes and the health monitor
+  // writes its last summary. Returns within about AmqpWorker::kStopLimit.
+  static void shutdown();
   static QCoro::Task<> init(std::shared_ptr<Config> product);
   // The start payload object from the command line: the arguments joined by one space.
   static std::optional<PayloadData> tryParsePayloadData(const QStringList& args);

@@ -77,13 +77,17 @@ void BootLogger::start() {
 void BootLogger::begin(const QString& name) {
   currentStep_ = name;
   currentStepStartedAt_ = clock().now();
-  currentStepStartedSteady_ = clock().steady();
+  openSteps_[name] = stopwatch_.elapsed();
   log(QStringLiteral("STEP_BEGIN ") + name);
 }
 
 void BootLogger::end(const QString& name, bool ok, const QString& error, const QString& stack) {
-  const qint64 took =
-      currentStepStartedAt_ ? (clock().steady() - currentStepStartedSteady_).count() / 1000 : -1;
+  const auto begun = openSteps_.find(name);
+  qint64 took = -1;  // an end without its begin
+  if (begun != openSteps_.end()) {
+    took = (stopwatch_.elapsed() - begun->second).count() / 1000;
+    openSteps_.erase(begun);
+  }
   if (currentStep_ == name) {
     currentStep_.reset();
     currentStepStartedAt_.reset();

@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace gs {
@@ -67,7 +68,9 @@ class BootLogger {
   Stopwatch stopwatch_;
   std::optional<QString> currentStep_;
   std::optional<QDateTime> currentStepStartedAt_;
-  std::chrono::microseconds currentStepStartedSteady_{0};
+  // When each step that has not ended began, on the stopwatch of the line stamps: an outer step
+  // keeps its own start while inner steps come and go.
+  std::map<QString, std::chrono::microseconds> openSteps_;
   bool consoleEnsured_ = false;
   std::optional<bool> stdoutWritable_;
 };

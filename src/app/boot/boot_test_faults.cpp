@@ -36,9 +36,7 @@ QCoro::Task<> failStep(QString name) {
   co_return;
 }
 
-}  // namespace
-
-Body stepBody(const QString& stepName, Body body) {
+App::StepBody stepBody(const QString& stepName, App::StepBody body) {
   const QString wanted = fault();
   if (wanted == QStringLiteral("hang:") + stepName) return hangForever;
   if (wanted == QStringLiteral("throw:") + stepName)
@@ -59,5 +57,9 @@ void afterUiStarted(QWidget* content) {
     runDetached(throwLater());
   }
 }
+
+}  // namespace
+
+App::TestHooks fromEnvironment() { return {.stepBody = stepBody, .afterUiStarted = afterUiStarted}; }
 
 }  // namespace gs::BootTestFaults

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
-#include <QWidget>
-
-#include <functional>
+#include "app/boot/app.h"
 
 namespace gs {
 
@@ -14,17 +10,14 @@ namespace gs {
 //   "throw:<step>" the boot step fails;
 //   "paint"        a widget of the started UI throws while painting;
 //   "task"         a task nobody awaits throws after the UI started.
-// Unset in production: every function below then changes nothing.
+// Only the test build of the program (guest-screen-faults) links this; the shipped program
+// never reads the variable.
 namespace BootTestFaults {
 
 inline const char* const kVariable = "GS_TEST_FAULT";
 
-using Body = std::function<QCoro::Task<>()>;
-
-// The step's body, or the faulty one the variable asks for.
-Body stepBody(const QString& stepName, Body body);
-// Starts the UI faults the variable asks for, on the started window content.
-void afterUiStarted(QWidget* content);
+// The boot hooks that make the faults the variable asks for.
+App::TestHooks fromEnvironment();
 
 }  // namespace BootTestFaults
 

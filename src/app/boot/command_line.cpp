@@ -1,6 +1,5 @@
 #include "app/boot/command_line.h"
 
-#include "app/boot/boot_test_faults.h"
 #include "support/settings/settings.h"
 
 #include <QCoreApplication>
@@ -44,8 +43,6 @@ const QList<EnvironmentVariable>& DisplayCommandLine::environment() {
       {QStringLiteral("QT_QPA_PLATFORM"),
        QStringLiteral("Qt's window-system plug-in (offscreen: no screen); Qt reads its other "
                       "QT_* variables too.")},
-      {QString::fromLatin1(BootTestFaults::kVariable),
-       QStringLiteral("Fault injection for the project's end-to-end tests; leave unset.")},
   };
   return variables;
 }

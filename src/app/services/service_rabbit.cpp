@@ -96,13 +96,14 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
   auto amqp = locate<AmqpService>();
   amqp->create(settingsFor(config));
   amqpStarted_ = true;
+  const StartTicket ticket{listenGeneration_, amqp->session()};
 
   Completion done;
   std::weak_ptr<ServiceRabbit> weak = weak_from_this();
   amqp->setCallbacks(
-      [weak, done] {
+      [weak, done, ticket] {
         if (auto self = weak.lock()) {
-          [[maybe_unused]] auto settling = self->completeAfterConnected(done);
+          [[maybe_unused]] auto settling = self->completeAfterConnected(done, ticket);
         }
       },
       [weak, done] {
@@ -114,69 +115,124 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
         done.fail(std::make_exception_ptr(error));
       });
   [[maybe_unused]] auto connecting = connectAndComplete(amqp, done);
-  auto started = withTimeout(done.wait(), kStartLimit,
-                             QStringLiteral("Rabbit startListen: таймаут подключения к AMQP"));
-  co_await std::move(started);
+  std::exception_ptr failure;
+  try {
+    auto started = withTimeout(done.wait(), kStartLimit,
+                               QStringLiteral("Rabbit startListen: таймаут подключения к AMQP"));
+    co_await std::move(started);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  // Callbacks that come late see that this start is over.
+  done.fail(failure);
+  auto abandoning = abandonStart(ticket.generation);
+  co_await std::move(abandoning);
+  std::rethrow_exception(failure);
 }
 
-QCoro::Task<> ServiceRabbit::completeAfterConnected(Completion done) {
+QCoro::Task<> ServiceRabbit::abandonStart(int generation) {
+  // A newer start or stop has closed this start's connection already.
+  if (listenGeneration_ != generation) co_return;
+  auto stopping = stopListen(true);
+  co_await std::move(stopping);
+}
+
+QCoro::Task<> ServiceRabbit::completeAfterConnected(Completion done, StartTicket ticket) {
   auto self = shared_from_this();
   auto settling = delay(kSettleAfterConnect);
   co_await std::move(settling);
+  if (done.isDone()) co_return;
   try {
-    auto setup = onConnected();
-    co_await std::move(setup);
-    done.succeed();
+    auto setup = onConnected(ticket);
+    const bool consuming = co_await std::move(setup);
+    if (consuming) {
+      done.succeed();
+      co_return;
+    }
   } catch (const std::exception& error) {
     logE(QStringLiteral("Rabbit onConnected callback: ошибка"), error);
     done.fail(std::current_exception());
+    co_return;
   }
+  done.fail(std::make_exception_ptr(
+      StateError(QStringLiteral("Rabbit startListen: запуск прерван остановкой"))));
 }
 
-QCoro::Task<> ServiceRabbit::onConnected() {
+QCoro::Task<bool> ServiceRabbit::onConnected(StartTicket ticket) {
   auto self = shared_from_this();
+  if (!isCurrent(ticket)) co_return false;
   auto amqp = locate<AmqpService>();
   logI(QStringLiteral("Подключено к AMQP серверу. client: ") + amqp->clientHash() +
        QStringLiteral(", channel: ") + amqp->channelHash());
   health()->markRabbitConnected();
   isConnected_ = true;
   const QString queue = queueName();
+  bool consuming = false;
   try {
-    auto declaring = amqp->declareQueue(
-        queue, {.passive = true, .durable = true, .exclusive = false, .autoDelete = true, .noWait = false});
-    co_await std::move(declaring);
-    logI(QStringLiteral("onQueue Channel ") + amqp->channelHash() + QStringLiteral(" name ") + queue);
-    const int generation = ++listenGeneration_;
-    std::weak_ptr<ServiceRabbit> weak = weak_from_this();
-    AmqpConsumer consumer{
-        .onMessage = [weak](const QByteArray& body) {
-          if (auto service = weak.lock()) service->onMessage(body);
-        },
-        .onDone = [weak, generation, queue] {
-          auto service = weak.lock();
-          if (!service || service->listenGeneration_ != generation) return;
-          logI(QStringLiteral("Rabbit consumer завершен queue[") + queue + ']');
-          health()->markRabbitDisconnected();
-          service->isConnected_ = false;
-          service->requestFullReconnect(QStringLiteral("rabbit_consumer_done"));
-        },
-        .onError = [weak, generation, queue](const QString& error) {
-          auto service = weak.lock();
-          if (!service || service->listenGeneration_ != generation) return;
-          logE(QStringLiteral("Ошибка потока Rabbit consumer queue[") + queue + ']', error);
-          health()->markRabbitError(error);
-          service->isConnected_ = false;
-          service->requestFullReconnect(QStringLiteral("rabbit_consumer_error"));
-        }};
-    auto consuming = amqp->consume(queue, queue, {.noAck = true}, std::move(consumer));
-    co_await std::move(consuming);
-    logI(QStringLiteral("onConsumer Channel ") + amqp->channelHash() + QStringLiteral(" queue ") + queue);
+    auto setup = setUpQueue(ticket, queue);
+    consuming = co_await std::move(setup);
   } catch (const std::exception& error) {
-    logE(QStringLiteral("Ошибка declare/consume очереди queue[") + queue + ']', error);
-    isConnected_ = false;
-    requestFullReconnect(QStringLiteral("rabbit_queue_setup_error"));
-    throw;
+    if (isCurrent(ticket)) {
+      logE(QStringLiteral("Ошибка declare/consume очереди queue[") + queue + ']', error);
+      isConnected_ = false;
+      health()->markRabbitDisconnected();
+      requestFullReconnect(QStringLiteral("rabbit_queue_setup_error"));
+      throw;
+    }
   }
+  if (consuming) co_return true;
+  // Stopped while setting up: whoever stopped it owns the link now.
+  logI(QStringLiteral("Rabbit onConnected: запуск устарел, очередь не слушаем queue[") + queue +
+       ']');
+  health()->markRabbitDisconnected();
+  co_return false;
+}
+
+QCoro::Task<bool> ServiceRabbit::setUpQueue(StartTicket ticket, QString queue) {
+  auto amqp = locate<AmqpService>();
+  auto declaring = amqp->declareQueue(
+      ticket.session, queue,
+      {.passive = true, .durable = true, .exclusive = false, .autoDelete = true, .noWait = false});
+  co_await std::move(declaring);
+  if (!isCurrent(ticket)) co_return false;
+  logI(QStringLiteral("onQueue Channel ") + amqp->channelHash() + QStringLiteral(" name ") + queue);
+  const int generation = ticket.generation + 1;
+  auto consuming =
+      amqp->consume(ticket.session, queue, queue, {.noAck = true}, consumerFor(generation, queue));
+  co_await std::move(consuming);
+  if (!isCurrent(ticket)) co_return false;
+  listenGeneration_ = generation;
+  logI(QStringLiteral("onConsumer Channel ") + amqp->channelHash() + QStringLiteral(" queue ") +
+       queue);
+  co_return true;
+}
+
+AmqpConsumer ServiceRabbit::consumerFor(int generation, const QString& queue) {
+  std::weak_ptr<ServiceRabbit> weak = weak_from_this();
+  return AmqpConsumer{
+      .onMessage =
+          [weak](const QByteArray& body) {
+            if (auto service = weak.lock()) service->onMessage(body);
+          },
+      .onDone =
+          [weak, generation, queue] {
+            auto service = weak.lock();
+            if (!service || service->listenGeneration_ != generation) return;
+            logI(QStringLiteral("Rabbit consumer завершен queue[") + queue + ']');
+            health()->markRabbitDisconnected();
+            service->isConnected_ = false;
+            service->requestFullReconnect(QStringLiteral("rabbit_consumer_done"));
+          },
+      .onError =
+          [weak, generation, queue](const QString& error) {
+            auto service = weak.lock();
+            if (!service || service->listenGeneration_ != generation) return;
+            logE(QStringLiteral("Ошибка потока Rabbit consumer queue[") + queue + ']', error);
+            health()->markRabbitError(error);
+            service->isConnected_ = false;
+            service->requestFullReconnect(QStringLiteral("rabbit_consumer_error"));
+          }};
 }
 
 void ServiceRabbit::onDisconnected() {
@@ -225,11 +281,25 @@ void ServiceRabbit::requestFullReconnect(const QString& reason, bool suppressRec
 
 void ServiceRabbit::ignore(const QString& reason) { health()->markRabbitIgnored(reason); }
 
-void ServiceRabbit::onMessage(const QByteArray& body) {
-  const QString logged =
+// The body as log lines show it: the PIN masked, cut after kLoggedBodyChars with its size.
+QString ServiceRabbit::loggedBody(const QByteArray& body) {
+  const QString masked =
       SecretMask::maskKeyInText(QString::fromUtf8(body), QStringLiteral("settings_pin"));
-  logD(QStringLiteral("Received ") + logged);
+  if (masked.size() <= kLoggedBodyChars) return masked;
+  return masked.left(kLoggedBodyChars) + QStringLiteral("… size[%1]").arg(body.size());
+}
+
+void ServiceRabbit::onMessage(const QByteArray& body) {
   health()->markRabbitMessageReceived();
+  if (body.size() > kMaxBodyBytes) {
+    logE(QStringLiteral("Игнор rabbit-сообщения больше предела size[%1] limit[%2]")
+             .arg(body.size())
+             .arg(kMaxBodyBytes));
+    ignore(QStringLiteral("превышен_размер_сообщения"));
+    return;
+  }
+  const QString logged = loggedBody(body);
+  logD(QStringLiteral("Received ") + logged);
   try {
     route(body);
   } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/amqp/amqp_service.h"
 #include "app/amqp/amqp_types.h"
 #include "app/amqp/completion.h"
 #include "app/models/connect_response.h"
@@ -15,8 +16,6 @@
 
 namespace gs {
 
-class AmqpService;
-
 // Turns the broker settings of a connect into a live consumer on this display's queue and routes
 // each message: configuration updates to the terminal service, order contexts (after the
 // terminal and creation-time checks) to the order-context service; everything else is counted
@@ -28,12 +27,24 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   static constexpr qint64 kFutureToleranceMs = 300000;
   static constexpr qint64 kDisorderToleranceMs = 10000;
   static constexpr int kDefaultPort = 5672;
+  // The largest body accepted: a 200-line order with long names and five modifiers a line is
+  // about 250 KB.
+  static constexpr qsizetype kMaxBodyBytes = 4 * 1024 * 1024;
+  // How much of a body a log line shows.
+  static constexpr qsizetype kLoggedBodyChars = 2048;
 
   // Completes when a consumer runs. A start while one runs waits for it instead of starting.
   QCoro::Task<> startListen(RabbitMQConfig config);
   QCoro::Task<> stopListen(bool suppressReconnect = false);
 
-  QCoro::Task<> onConnected();
+  // The connection and the start that asked for it: the set-up of a start that has since
+  // failed, timed out or been replaced does nothing.
+  struct StartTicket {
+    int generation;
+    quint64 session;
+  };
+  // Declares and consumes the queue; true when this start's consumer runs.
+  QCoro::Task<bool> onConnected(StartTicket ticket);
   void onDisconnected();
   void onError(const AmqpError& error);
   // Handles one delivery; a message that cannot be handled is counted and dropped.
@@ -46,10 +57,17 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   // Terminal id + "-" + component key: queue name and consumer tag.
   static QString queueName();
   static AmqpSettings settingsFor(const RabbitMQConfig& config);
+  static QString loggedBody(const QByteArray& body);
 
  private:
   QCoro::Task<> startListenImpl(RabbitMQConfig config);
-  QCoro::Task<> completeAfterConnected(Completion done);
+  QCoro::Task<> completeAfterConnected(Completion done, StartTicket ticket);
+  // Ends a start that failed: its connection attempts stop and its connection closes.
+  QCoro::Task<> abandonStart(int generation);
+  bool isCurrent(const StartTicket& ticket) const { return listenGeneration_ == ticket.generation; }
+  // Consumes the queue for `ticket`; false when the start was stopped meanwhile.
+  QCoro::Task<bool> setUpQueue(StartTicket ticket, QString queue);
+  AmqpConsumer consumerFor(int generation, const QString& queue);
   void requestFullReconnect(const QString& reason, bool suppressReconnect = false);
   void route(const QByteArray& body);
   void applyContext(const CreateTaskData& task);

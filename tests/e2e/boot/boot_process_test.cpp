@@ -15,13 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace gs {
 namespace {
 
 // The real program, started as the POS plug-in starts it, with its boot log on a pipe.
 class BootProcess : public ::testing::Test {
  protected:
+  // The shipped program, or with a fault the build for tests, which alone has the faults.
   void start(const QStringList& args, const QString& fault = {}) {
+    startProgram(fault.isEmpty() ? GS_GUEST_SCREEN_BINARY : GS_GUEST_SCREEN_FAULTS_BINARY, args, fault);
+  }
+  void startProgram(const char* program, const QStringList& args, const QString& fault) {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", test::testAppDataDir());
@@ -30,15 +36,19 @@ class BootProcess : public ::testing::Test {
     env.remove("GUEST_SCREEN_SETTINGS");
     if (!fault.isEmpty()) env.insert("GS_TEST_FAULT", fault);
     process.setProcessEnvironment(env);
-    process.start(GS_GUEST_SCREEN_BINARY, args);
+    process.start(program, args);
     ASSERT_TRUE(process.waitForStarted());
   }
-  QStringList bootLines() {
+  // The boot log lines without their "[BOOT +<ms>ms] " stamps; `stamps` gets those.
+  QStringList bootLines(QList<qint64>* stamps = nullptr) {
     output += process.readAllStandardOutput();
     QStringList lines;
-    static const QRegularExpression prefix(R"(^\[BOOT \+\d+ms\] )");
+    static const QRegularExpression prefix(R"(^\[BOOT \+(\d+)ms\] )");
     for (const QString& line : QString::fromUtf8(output).split('\n')) {
-      if (prefix.match(line).hasMatch()) lines << QString(line).remove(prefix);
+      const QRegularExpressionMatch stamp = prefix.match(line);
+      if (!stamp.hasMatch()) continue;
+      lines << QString(line).remove(prefix);
+      if (stamps) *stamps << stamp.captured(1).toLongLong();
     }
     return lines;
   }
@@ -78,11 +88,62 @@ TEST_F(BootProcess, RunsEveryStepInOrderAndStaysUp) {
   EXPECT_EQ(lines.first(), "BOOT_START");
   EXPECT_EQ(lines[1], "App.start BEGIN args=[] debug=false test=false");
   EXPECT_TRUE(lines.contains("App.init COMPLETE"));
-  EXPECT_TRUE(lines.contains("STEP_OK init took=-1ms"));
   EXPECT_TRUE(lines.filter("STEP_FAIL").isEmpty()) << lines.filter("STEP_FAIL").join('\n').toStdString();
 
   test::runUntil([] { return false; }, std::chrono::milliseconds(500));
   EXPECT_EQ(process.state(), QProcess::Running);
+}
+
+// Every step, the outer "init" included, reports the time between its own begin and end lines.
+TEST_F(BootProcess, EveryStepDurationMatchesItsBeginAndEndLines) {
+  start({});
+  ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }));
+  QList<qint64> stamps;
+  const QStringList lines = bootLines(&stamps);
+  static const QRegularExpression ended(R"(^STEP_(?:OK|FAIL) (\S+) took=(-?\d+)ms)");
+  QMap<QString, qint64> begun;
+  int checked = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (lines[i].startsWith("STEP_BEGIN ")) begun[lines[i].mid(11)] = stamps[i];
+    const QRegularExpressionMatch end = ended.match(lines[i]);
+    if (!end.hasMatch()) continue;
+    SCOPED_TRACE(lines[i].toStdString());
+    ASSERT_TRUE(begun.contains(end.captured(1)));
+    const qint64 took = end.captured(2).toLongLong();
+    const qint64 between = stamps[i] - begun[end.captured(1)];
+    EXPECT_GE(took, 0);
+    EXPECT_LE(std::abs(took - between), 1) << "lines " << between << " ms apart";
+    ++checked;
+  }
+  EXPECT_EQ(checked, begun.size());
+  EXPECT_TRUE(begun.contains("init"));
+}
+
+// The boot faults exist only in the build for tests: the shipped program ignores the variable.
+TEST_F(BootProcess, TheShippedProgramHasNoTestFaults) {
+  startProgram(GS_GUEST_SCREEN_BINARY, {}, "throw:error_handlers");
+  ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }))
+      << bootLines().join('\n').toStdString();
+  EXPECT_TRUE(bootLines().filter("FATAL").isEmpty());
+  EXPECT_EQ(bootLines().filter(QRegularExpression("^STEP_OK error_handlers took=")).size(), 1);
+}
+
+// A request to end the process runs the orderly shutdown: the services are disposed, the health
+// monitor writes its last summary, and the process exits with success.
+TEST_F(BootProcess, TerminationSignalsEndTheProcessInOrder) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    output.clear();
+    start({});
+    ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }));
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(bootLines().filter(QRegularExpression("^App\\.shutdown COMPLETE took=\\d+ms$")).size(), 1)
+        << bootLines().join('\n').toStdString();
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("Сводка состояния подключения"));
+  }
 }
 
 TEST_F(BootProcess, APayloadSplitOverArgumentsIsStoredAndAMalformedOneKeepsIt) {

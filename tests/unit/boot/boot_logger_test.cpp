@@ -134,14 +134,19 @@ TEST_F(BootLoggerTest, FatalStepRethrowsAndValueStepReturnsItsValue) {
   EXPECT_EQ(texts(console->stdoutLines).last(), "STEP_OK parse_payload took=0ms");
 }
 
-TEST_F(BootLoggerTest, OuterStepAroundInnerStepsReportsMinusOne) {
+// The outer step measures from its own begin, not from whichever inner step began last.
+TEST_F(BootLoggerTest, OuterStepAroundInnerStepsReportsItsOwnDuration) {
   auto inner = [this]() -> QCoro::Task<> {
+    co_await delay(5ms);
     co_await boot().step("register_config", [] { return delay(10ms); });
+    co_await delay(20ms);
   };
   TaskProbe<bool> outer(boot().step("init", inner));
-  time->advance(10ms);
+  time->advance(35ms);
   ASSERT_TRUE(outer.done());
-  EXPECT_EQ(texts(console->stdoutLines).last(), "STEP_OK init took=-1ms");
+  const QStringList lines = texts(console->stdoutLines);
+  EXPECT_TRUE(lines.contains("STEP_OK register_config took=10ms")) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.last(), "STEP_OK init took=35ms");
 }
 
 TEST_F(BootLoggerTest, HangHintsOnlyWhileAStepIsCurrent) {

@@ -1,5 +1,7 @@
 #include "link_fixture.h"
 
+#include <iostream>
+
 namespace gs {
 namespace {
 
@@ -135,6 +137,48 @@ TEST_F(RabbitRoutingTest, ConfigUpdatesReachTheKeptResponseWithThePinMasked) {
   EXPECT_EQ(locate<ServiceTerminals>()->connectData()->config.data->sessionTimeoutMinutes, 15);
   EXPECT_EQ(countLines(R"(data [{"session_timeout_minutes":15,"settings_pin":"********"}])"), 2);
   for (const QString& line : logs->lines()) EXPECT_FALSE(line.contains("2468")) << line.toStdString();
+}
+
+// A long order fits well under the cap and is applied; a body over the cap is dropped unread
+// with a line and a count; no log line carries a whole body.
+TEST_F(RabbitRoutingTest, BodiesOverTheCapAreRejectedAndLinesShowOnlyTheirStart) {
+  const std::string longName(120, 'x');
+  FakeJson lines = FakeJson::array();
+  for (int i = 0; i < 200; ++i) {
+    FakeJson modifiers = FakeJson::array();
+    for (int m = 0; m < 5; ++m) {
+      modifiers.push_back({{"name", "Добавка " + longName}, {"quantity", 1}, {"price", 60}, {"cost", 60}});
+    }
+    lines.push_back({{"itemType", 0},
+                     {"primary", {{"name", "Блюдо дня " + std::to_string(i) + ' ' + longName + longName},
+                                  {"quantity", 2}, {"price", 1250}, {"cost", 2500}, {"modifiers", modifiers}}}});
+  }
+  FakeJson longOrder = contextEnvelope(now());
+  longOrder["data"]["payload"]["order"]["orderItems"] = lines;
+  const QByteArray body = QByteArray::fromStdString(longOrder.dump());
+  std::cout << "[body] 200-line order: " << body.size() << " bytes, cap " << ServiceRabbit::kMaxBodyBytes
+            << std::endl;
+  EXPECT_LT(body.size() * 4, ServiceRabbit::kMaxBodyBytes) << "a long order must leave room";
+  rabbit()->onMessage(body);
+  EXPECT_EQ(contextUpdates(), 1);
+  EXPECT_EQ(countLines(QStringLiteral("… size[%1]").arg(body.size())), 1);
+
+  QByteArray oversized = body;
+  oversized.append(ServiceRabbit::kMaxBodyBytes + 1 - body.size(), ' ');
+  rabbit()->onMessage(oversized);
+  EXPECT_EQ(contextUpdates(), 1);
+  EXPECT_EQ(countLines(QStringLiteral("Игнор rabbit-сообщения больше предела size[%1] limit[%2]")
+                           .arg(oversized.size())
+                           .arg(ServiceRabbit::kMaxBodyBytes)),
+            1);
+  EXPECT_EQ(ignoredCounts(), "превышен_размер_сообщения:1");
+  EXPECT_TRUE(locate<ServiceConnectionHealth>()->summaryLine().contains("rabbitСообщения[2]"));
+
+  rabbit()->onMessage(body.left(body.size() - 1));  // cut: not JSON any more
+  EXPECT_EQ(countLines("Failed decode payload ["), 1);
+  for (const QString& line : logs->lines()) {
+    EXPECT_LT(line.size(), ServiceRabbit::kLoggedBodyChars + 200) << line.left(200).toStdString();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include "app/services/service_connection_health.h"
+#include "broker_fixture.h"
+#include "silent_broker.h"
+#include "virtual_time.h"
+
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace gs {
+namespace {
+
+class LinkFaultsTest : public BrokerTest {
+ protected:
+  void listen() {
+    declareQueue();
+    connect();
+    test::runTask(locate<ServiceTerminals>()->sendSubscribe({.isShowDefaultErrors = false}));
+    ASSERT_TRUE(locate<ServiceRabbit>()->isConnected());
+  }
+  // The display's consumers on the broker, one line each.
+  QStringList consumers() const {
+    const auto listed = broker()->ctlOutput({"list_consumers", "-p", broker()->vhost, "consumer_tag"});
+    return listed ? listed->split('\n', Qt::SkipEmptyParts).filter(queue()) : QStringList{"?"};
+  }
+  QString summary() const { return locate<ServiceConnectionHealth>()->summaryLine(); }
+};
+
+// The display's connection asks the broker to say when it ends a consumer.
+TEST_F(LinkFaultsTest, TheConnectionAdvertisesConsumerCancelNotify) {
+  listen();
+  const auto listed = broker()->ctlOutput({"list_connections", "-p", broker()->vhost, "client_properties"});
+  ASSERT_TRUE(listed);
+  EXPECT_TRUE(listed->contains(QRegularExpression(R"(consumer_cancel_notify.{0,8}true)"))) << listed->toStdString();
+  EXPECT_TRUE(listed->contains(QRegularExpression(R"(connection\.blocked.{0,8}true)"))) << listed->toStdString();
+}
+
+// An operator deletes the queue while the display consumes it and declares it again: the broker
+// cancels the consumer, the display sees its stream end and one full reconnect restores it.
+TEST_F(LinkFaultsTest, DeletedQueueEndsTheConsumerAndOneFullReconnectRestoresIt) {
+  listen();
+  ASSERT_TRUE(broker()->ctl({"delete_queue", "-p", broker()->vhost, queue()}));
+  QElapsedTimer recovery;
+  recovery.start();
+  declareQueue();
+  ASSERT_TRUE(test::runUntil([&] { return countLines("Rabbit consumer завершен queue[" + queue() + "]") == 1; }, 30s))
+      << logs->lines().join('\n').toStdString();
+  report("delete_queue -> consumer end seen", recovery);
+  ASSERT_TRUE(test::runUntil([&] { return countLines("полный реконнект успешен") == 1; }, 90s));
+  report("delete_queue -> listening again", recovery);
+  EXPECT_EQ(countLines("ServiceReconnectManager[rabbit_consumer_done]: запрос полного реконнекта"), 1);
+  publishContext("OrderPayScreen");
+  ASSERT_TRUE(contextShows("OrderPayScreen"));
+  report("delete_queue -> next context shown", recovery);
+  test::runUntil([] { return false; }, 3s);
+  EXPECT_EQ(countLines("старт полного реконнекта"), 1);
+  EXPECT_EQ(consumers().size(), 1);
+  EXPECT_TRUE(summary().contains("rabbitПодключенСейчас[true]"));
+}
+
+// The broker accepts the connection but does not answer until the start has timed out: the
+// start stops its connection attempts, and the late answer installs no consumer and marks
+// nothing connected.
+TEST_F(LinkFaultsTest, AStartThatTimedOutLeavesNoConsumerOnceTheBrokerAnswers) {
+  declareQueue();
+  test::SilentBroker slow(broker()->port);
+  FakeJson answer = connectResponse(FakeJson::object());
+  answer["rabbit_mq_config"]["port"] = std::to_string(slow.port());
+  const RabbitMQConfig config = ConnectResponse::fromJson(answer).rabbitMqConfig;
+  auto& time = test::VirtualTime::install();
+  test::TaskProbe<void> start(locate<ServiceRabbit>()->startListen(config));
+  ASSERT_TRUE(test::runUntil([&] { return slow.open() == 1; }, 10s));
+  time.advance(ServiceRabbit::kStartLimit);
+  ASSERT_TRUE(test::runUntil([&] { return start.done(); }, 5s));
+  ASSERT_TRUE(start.failed());
+  EXPECT_EQ(errorText(start.error()), "Rabbit startListen: таймаут подключения к AMQP");
+  ASSERT_TRUE(test::runUntil([&] { return slow.open() == 0; }, 2s)) << "the attempt goes on after the start failed";
+
+  slow.answer();
+  // Time for a late login, its settle delay and the queue set-up.
+  for (int i = 0; i < 50; ++i) {
+    time.advance(100ms);
+    test::runUntil([] { return false; }, 100ms);
+  }
+  EXPECT_EQ(slow.accepted(), 1) << "no further attempt";
+  EXPECT_TRUE(consumers().isEmpty()) << consumers().join('\n').toStdString();
+  EXPECT_EQ(countLines("onConsumer Channel"), 0);
+  EXPECT_FALSE(locate<ServiceRabbit>()->isConnected());
+  EXPECT_TRUE(summary().contains("rabbitПодключенСейчас[false] rabbitПодключения[0]")) << summary().toStdString();
+}
+
+// The real program, paired on the command line and consuming: whatever the broker does, a
+// termination request ends it within 2 s, after the health monitor's last summary.
+class ShutdownProcess : public LinkFaultsTest {
+ protected:
+  void SetUp() override {
+    LinkFaultsTest::SetUp();
+    backend.terminals.route("PUT", kConnectPath, [this](const test::RecordedRequest& request) {
+      // The display's own terminal id is in the path; its queue is declared before the answer.
+      const QString displayId = request.path.section('/', 4, 4);
+      // Not checked: while the broker is stopped the display's reconnects find no queue anyway.
+      run("amqp-declare-queue", {"--url=" + broker()->url(), "-q", displayId + "-guest-screen-app"});
+      FakeJson answer = connectResponse(FakeJson::object());
+      if (brokerPort) answer["rabbit_mq_config"]["port"] = std::to_string(brokerPort);
+      return FakeResponse::json(answer);
+    });
+  }
+  void TearDown() override {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+  }
+  void start() {
+    QFile settings(home.filePath("settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray::fromStdString(backend.settingsJson().dump()));
+    settings.close();
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("GUEST_SCREEN_SETTINGS", settings.fileName());
+    process.setProcessEnvironment(env);
+    process.start(GS_GUEST_SCREEN_BINARY, {QString::fromStdString(test::FakeBackend::samplePayloadData().dump())});
+    ASSERT_TRUE(process.waitForStarted());
+  }
+  QString log() {
+    errors += QString::fromUtf8(process.readAllStandardError());
+    return errors;
+  }
+  // Sends SIGTERM and answers how long the process took to end (-1: it did not within 10 s).
+  qint64 terminate() {
+    QElapsedTimer took;
+    took.start();
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (!process.waitForFinished(10000)) return -1;
+    return took.elapsed();
+  }
+
+  QTemporaryDir home;
+  QProcess process;
+  QString errors;
+  int brokerPort = 0;
+};
+
+TEST_F(ShutdownProcess, StoppedBrokerDoesNotDelayTheExit) {
+  start();
+  ASSERT_TRUE(test::runUntil([&] { return log().contains("onConsumer Channel"); }, 90s)) << log().toStdString();
+  ASSERT_TRUE(broker()->ctl({"stop_app"}));
+  ASSERT_TRUE(test::runUntil([&] { return log().contains("Потеря соединения Rabbit"); }, 30s)) << log().toStdString();
+  const qint64 took = terminate();
+  ASSERT_TRUE(broker()->ctl({"start_app"}));
+  std::cout << "[shutdown] broker stopped: exit after " << took << " ms" << std::endl;
+  EXPECT_GE(took, 0);
+  EXPECT_LT(took, 2000);
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_TRUE(log().contains("Rabbit stopListen запрошен")) << log().toStdString();
+  EXPECT_TRUE(log().contains("Сводка состояния подключения")) << log().toStdString();
+}
+
+TEST_F(ShutdownProcess, BrokerThatNeverAnswersDoesNotDelayTheExit) {
+  test::SilentBroker silent(broker()->port);
+  brokerPort = silent.port();
+  start();
+  ASSERT_TRUE(test::runUntil([&] { return silent.open() == 1; }, 90s)) << log().toStdString();
+  test::runUntil([] { return false; }, 500ms);
+  const qint64 took = terminate();
+  std::cout << "[shutdown] broker silent: exit after " << took << " ms" << std::endl;
+  EXPECT_GE(took, 0);
+  EXPECT_LT(took, 2000);
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_TRUE(log().contains("Сводка состояния подключения")) << log().toStdString();
+}
+
+}  // namespace
+}  // namespace gs
