@@ -70,18 +70,16 @@ std::optional<Meta> readMeta(const QString& path) {
   }
 }
 
-bool readsAsImage(QImageReader& reader) {
-  if (!reader.canRead()) return false;
-  return !reader.supportsOption(QImageIOHandler::Size) || reader.size().isValid();
-}
-
-// A cheap check for files already on disk: the header names a known image format.
-bool looksLikeImage(const QByteArray& bytes) {
+// With `decode` the whole image is read; without, only its header is checked, which is cheap
+// enough for every file read from disk.
+bool isImage(const QByteArray& bytes, bool decode) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  return readsAsImage(reader);
+  if (!reader.canRead()) return false;
+  if (reader.supportsOption(QImageIOHandler::Size) && !reader.size().isValid()) return false;
+  return !decode || !reader.read().isNull();
 }
 
 struct Entry {
@@ -107,7 +105,7 @@ std::optional<StoredImage> ImageFileStore::read(const QString& url) const {
   const auto bytes = readFile(path, limits_.maxFileBytes);
   const bool tooOld =
       !meta || meta->checkedAt.secsTo(clock().now()) > std::chrono::seconds(limits_.maxAge).count();
-  if (tooOld || !bytes || !looksLikeImage(*bytes)) {
+  if (tooOld || !bytes || !isImage(*bytes, false)) {
     remove(path);
     return std::nullopt;
   }
@@ -118,13 +116,7 @@ bool ImageFileStore::isStale(const StoredImage& image) const {
   return image.checkedAt.secsTo(clock().now()) > std::chrono::seconds(limits_.staleAfter).count();
 }
 
-bool ImageFileStore::decodes(const QByteArray& bytes) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  return readsAsImage(reader) && !reader.read().isNull();
-}
+bool ImageFileStore::decodes(const QByteArray& bytes) { return isImage(bytes, true); }
 
 bool ImageFileStore::write(const QString& url, const QByteArray& bytes,
                            const ImageValidators& validators) {
