@@ -4,6 +4,7 @@
 #include "app/models/payload_root.h"
 #include "support/logger/logger.h"
 #include "support/registry/registry.h"
+#include "support/errors.h"
 #include "support/json/json_document.h"
 
 #include <cstddef>
