@@ -1,5 +1,6 @@
 // Token endpoint response and the stored token record.
 #include "app/models/auth_data.h"
+#include "support/errors.h"
 #include "support/json/json_document.h"
 
 #include <cstddef>

@@ -2,9 +2,10 @@
 // answer (the whole input as one document).
 #include "app/boot/app.h"
 #include "app/models/payload_root.h"
+#include "support/errors.h"
+#include "support/json/json_document.h"
 #include "support/logger/logger.h"
 #include "support/registry/registry.h"
-#include "support/json/json_document.h"
 
 #include <cstddef>
 #include <cstdint>

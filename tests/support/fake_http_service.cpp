@@ -197,8 +197,11 @@ void FakeHttpService::missingHandler(const QHttpServerRequest& request, QTcpSock
 }
 
 void FakeHttpService::send(QHttpServerResponder&& responder, const FakeResponse& response) {
-  responder.write(response.body, {{"Content-Type", response.contentType}},
-                  static_cast<QHttpServerResponder::StatusCode>(response.status));
+  responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.status));
+  responder.writeHeader("Content-Type", response.contentType);
+  for (const auto& [name, value] : response.headers) responder.writeHeader(name, value);
+  responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
+  responder.writeBody(response.body);
 }
 
 }  // namespace gs::test

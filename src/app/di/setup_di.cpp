@@ -53,7 +53,13 @@ QCoro::Task<> setupDI() {
   registry.unregister<WrapperPackageInfo>();
   registry.registerLazySingleton<WrapperPackageInfo>();
   registerDesignServices();
-  registry.registerLazySingleton<BaseCacheManager>();
+  registry.registerLazySingleton<BaseCacheManager>([] {
+    auto cache = std::make_shared<BaseCacheManager>();
+    cache->setRejectionListener([](const QString& reason) {
+      locate<ServiceConnectionHealth>()->markInputRejected(reason);
+    });
+    return cache;
+  });
   registry.registerLazySingleton<ServiceDishImages>([] {
     return std::make_shared<ServiceDishImages>(locate<BaseCacheManager>(),
                                                locate<ToolsEventBus>());

@@ -100,12 +100,12 @@ QString ServiceConnectionHealth::summaryLine() const {
              .arg(subscribeSuccesses_) +
          QStringLiteral("subscribeОшибки[%1] reconnectОшибки[%2] reconnectЗапланировано[%3] "
                         "игнорыПоПричинам[%4] subscribeУспехПоИсточнику[%5] "
-                        "subscribeОшибкиПоИсточнику[%6] ")
+                        "subscribeОшибкиПоИсточнику[%6] отказыВходныхДанных[%7] ")
              .arg(subscribeErrors_)
              .arg(reconnectFailures_)
              .arg(reconnectsScheduled_)
              .arg(countsText(ignoredByReason_), countsText(subscribeSuccessBySource_),
-                  countsText(subscribeErrorsBySource_)) +
+                  countsText(subscribeErrorsBySource_), countsText(rejectedByReason_)) +
          QStringLiteral("последнееПодключениеRabbit[%1] последнееОтключениеRabbit[%2] "
                         "последняяОшибкаRabbit[%3] последнееОбновлениеКонтекста[%4] "
                         "последнийУспехSubscribe[%5] последняяОшибкаSubscribe[%6]")
@@ -147,6 +147,7 @@ void ServiceConnectionHealth::resetWindow() {
   rabbitDecodeErrors_ = subscribeSuccesses_ = subscribeErrors_ = 0;
   reconnectFailures_ = reconnectsScheduled_ = 0;
   ignoredByReason_.clear();
+  rejectedByReason_.clear();
   subscribeSuccessBySource_.clear();
   subscribeErrorsBySource_.clear();
 }

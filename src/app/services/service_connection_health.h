@@ -27,6 +27,8 @@ class ServiceConnectionHealth : public Disposable {
   void markRabbitMessageReceived() { ++rabbitMessages_; }
   void markRabbitDecodeError(const QString& error);
   void markRabbitIgnored(const QString& reason) { increment(ignoredByReason_, reason); }
+  // Outside input refused for its size or form (an image download, for one).
+  void markInputRejected(const QString& reason) { increment(rejectedByReason_, reason); }
   void markContextUpdated(const std::optional<QDateTime>& createdAt);
   void markSubscribeSuccess(const QString& source);
   void markSubscribeError(const QString& error, const QString& source);
@@ -66,6 +68,7 @@ class ServiceConnectionHealth : public Disposable {
   int reconnectFailures_ = 0;
   int reconnectsScheduled_ = 0;
   Counts ignoredByReason_;
+  Counts rejectedByReason_;
   Counts subscribeSuccessBySource_;
   Counts subscribeErrorsBySource_;
 };

@@ -8,14 +8,16 @@ namespace gs {
 void EventBusSubscriber::unsubscribe() { bus_->unsubscribe(shared_from_this()); }
 
 void ToolsEventBus::unsubscribe(const std::shared_ptr<EventBusSubscriber>& subscriber) {
+  subscriber->subscribed_ = false;
   std::erase(subscribers_, subscriber);
 }
 
 void ToolsEventBus::deliver(std::type_index type, const void* event) {
-  // A callback may subscribe or unsubscribe; this delivery keeps the list it started with.
+  // A subscriber added by a callback waits for the next post; one removed by a callback is not
+  // called again, as its owner may be gone.
   const auto snapshot = subscribers_;
   for (const auto& subscriber : snapshot) {
-    if (subscriber->type_ == type) subscriber->callback_(event);
+    if (subscriber->subscribed_ && subscriber->type_ == type) subscriber->callback_(event);
   }
 }
 

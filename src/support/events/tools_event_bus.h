@@ -24,6 +24,8 @@ class EventBusSubscriber : public std::enable_shared_from_this<EventBusSubscribe
   std::type_index type_;
   ToolsEventBus* bus_;
   std::function<void(const void*)> callback_;
+  // Cleared on removal, so a delivery already under way skips it.
+  bool subscribed_ = true;
 };
 
 // Synchronous in-process bus. Delivery matches the exact type the event was posted as.

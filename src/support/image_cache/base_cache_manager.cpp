@@ -7,15 +7,13 @@
 #include "support/rest/plain_http_client.h"
 
 #include <QCoro/QCoroNetworkReply>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QNetworkReply>
-#include <QSaveFile>
 
 namespace gs {
 
 namespace {
+
+constexpr int kNotModified = 304;
 
 // The reply may be the sender of the signal that resumed the download; delete it later.
 struct DeleteLater {
@@ -41,20 +39,15 @@ std::shared_ptr<BaseCacheManager> registeredManager() {
 
 }  // namespace
 
-BaseCacheManager::BaseCacheManager(QString directory)
-    : directory_(directory.isEmpty() ? Paths::appDataDir() + QStringLiteral("/image_cache")
-                                     : std::move(directory)) {}
-
-QString BaseCacheManager::filePathFor(const QString& url) const {
-  const QByteArray hash = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256);
-  return directory_ + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
-}
+BaseCacheManager::BaseCacheManager(QString directory, ImageCacheLimits limits)
+    : files_(directory.isEmpty() ? Paths::appDataDir() + QStringLiteral("/image_cache")
+                                 : std::move(directory),
+             limits) {}
 
 std::optional<CachedImageFile> BaseCacheManager::getFileFromCache(const QString& url) const {
-  const QString path = filePathFor(url);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return CachedImageFile{url, path, file.readAll(), true};
+  auto stored = files_.read(url);
+  if (!stored || files_.isStale(*stored)) return std::nullopt;
+  return CachedImageFile{url, stored->path, std::move(stored->bytes), true};
 }
 
 QCoro::Task<CachedImageFile> BaseCacheManager::getImageFile(QString url) {
@@ -66,39 +59,96 @@ QCoro::Task<CachedImageFile> BaseCacheManager::getImageFile(QString url) {
 QCoro::Task<CachedImageFile> BaseCacheManager::downloadFile(QString url, Headers headers) {
   QNetworkRequest request{QUrl(url)};
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+  const std::optional<StoredImage> stored = files_.read(url);
+  if (stored && !stored->validators.etag.isEmpty())
+    request.setRawHeader("If-None-Match", stored->validators.etag);
+  if (stored && !stored->validators.lastModified.isEmpty())
+    request.setRawHeader("If-Modified-Since", stored->validators.lastModified);
+  try {
+    auto fetching = fetch(request, url);
+    const Answer answer = co_await std::move(fetching);
+    co_return accept(url, answer, stored);
+  } catch (const AppError& error) {
+    if (!stored) throw;
+    // A stored version is better than no picture while the server cannot confirm it.
+    logE(QStringLiteral("Изображение не проверено, показан сохраненный файл: ") + shownUrl(url),
+         error);
+    co_return CachedImageFile{url, stored->path, stored->bytes, true};
+  }
+}
+
+QCoro::Task<BaseCacheManager::Answer> BaseCacheManager::fetch(QNetworkRequest request,
+                                                              QString url) {
   std::unique_ptr<QNetworkReply, DeleteLater> reply(network_.get(request));
+  QNetworkReply* raw = reply.get();
   bool timedOut = false;
-  auto limit = scheduler().singleShot(kDownloadTimeout, [&timedOut, raw = reply.get()] {
+  auto limit = scheduler().singleShot(kDownloadTimeout, [&timedOut, raw] {
     timedOut = true;
     raw->abort();
   });
-  co_await reply.get();
+  const qint64 maxBytes = files_.limits().maxFileBytes;
+  bool tooLarge = false;
+  const auto cutOffPast = [&tooLarge, raw, maxBytes](qint64 bytes) {
+    if (bytes <= maxBytes || tooLarge) return;
+    tooLarge = true;
+    raw->abort();
+  };
+  // The announced length ends it before the body; a body without one ends where it passes.
+  const auto announced =
+      QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, cutOffPast] {
+        cutOffPast(raw->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+      });
+  const auto received = QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                                         [cutOffPast](qint64 bytes, qint64) { cutOffPast(bytes); });
+  co_await raw;
   limit.reset();
+  QObject::disconnect(announced);
+  QObject::disconnect(received);
+  if (tooLarge) {
+    logE(QStringLiteral("Изображение больше %1 байт, загрузка прервана: %2")
+             .arg(maxBytes)
+             .arg(shownUrl(url)));
+    reject(QStringLiteral("image_too_large"));
+    throw ImageTooLargeError(
+        QStringLiteral("GET %1: larger than %2 bytes").arg(shownUrl(url)).arg(maxBytes));
+  }
   if (timedOut) {
     throw TimeoutError(QStringLiteral("GET %1: no response within %2 ms")
                            .arg(shownUrl(url))
                            .arg(kDownloadTimeout.count()),
                        kDownloadTimeout);
   }
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+  const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const bool answered = (status >= 200 && status <= 299) || status == kNotModified;
+  if (raw->error() != QNetworkReply::NoError || !answered) {
     throw NetworkError(QStringLiteral("GET %1: status[%2] %3")
                            .arg(shownUrl(url))
                            .arg(status)
-                           .arg(reply->errorString()));
+                           .arg(raw->errorString()));
   }
-  CachedImageFile file{url, filePathFor(url), reply->readAll(), false};
-  store(file.path, file.bytes);
-  co_return file;
+  co_return Answer{
+      status, raw->readAll(), {raw->rawHeader("ETag"), raw->rawHeader("Last-Modified")}};
 }
 
-void BaseCacheManager::store(const QString& path, const QByteArray& bytes) const {
-  QDir().mkpath(directory_);
-  QSaveFile file(path);
-  // A file that cannot be kept is downloaded again next time; the image is still shown.
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    logE(QStringLiteral("Не удалось сохранить изображение в кеш"), file.errorString());
+CachedImageFile BaseCacheManager::accept(const QString& url, const Answer& answer,
+                                         const std::optional<StoredImage>& stored) {
+  if (answer.status == kNotModified) {
+    if (!stored) {
+      throw NetworkError(QStringLiteral("GET %1: 304 without a stored file").arg(shownUrl(url)));
+    }
+    files_.markChecked(url, stored->validators);
+    return CachedImageFile{url, stored->path, stored->bytes, true};
   }
+  if (!files_.write(url, answer.bytes, answer.validators)) {
+    // Handed on for the view to refuse, never kept: the next view asks the server again.
+    logE(QStringLiteral("Ответ не изображение, в кеш не сохранен: ") + shownUrl(url));
+    reject(QStringLiteral("image_not_image"));
+  }
+  return CachedImageFile{url, files_.pathFor(url), answer.bytes, false};
+}
+
+void BaseCacheManager::reject(const QString& reason) const {
+  if (rejected_) rejected_(reason);
 }
 
 std::optional<QImage> BaseCacheManager::memoryImage(const QString& url) const {

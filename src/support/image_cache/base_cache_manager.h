@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/errors.h"
+#include "support/image_cache/image_file_store.h"
 #include "support/timers/scheduler.h"
 
 #include <QByteArray>
@@ -8,9 +10,11 @@
 #include <QImage>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,34 +41,55 @@ class ImageFileSource {
   }
 };
 
+// A download that was cut off because it grew past the file limit.
+class ImageTooLargeError : public AppError {
+  using AppError::AppError;
+};
+
 // Disk and memory cache of downloaded images. Files are named by a hash of their URL, so no
 // part of a URL ever reaches a path. Downloads run on the UI loop.
 class BaseCacheManager : public ImageFileSource {
  public:
   using Headers = QList<QPair<QByteArray, QByteArray>>;
+  // Told the reason ("image_too_large", "image_not_image") of every answer refused.
+  using RejectionListener = std::function<void(const QString& reason)>;
   static constexpr milliseconds kDownloadTimeout{30000};
   // Decoded images kept in memory, in kilobytes.
   static constexpr int kMemoryLimitKb = 96 * 1024;
 
   // Files go to `directory`; empty means "image_cache" in the application-data directory.
-  explicit BaseCacheManager(QString directory = {});
+  explicit BaseCacheManager(QString directory = {}, ImageCacheLimits limits = {});
+
+  void setRejectionListener(RejectionListener listener) { rejected_ = std::move(listener); }
 
   QCoro::Task<CachedImageFile> getImageFile(QString url) override;
-  // The cached file of the URL, none when it was never downloaded.
+  // The cached file of the URL; none when it was never downloaded or is due for a check.
   std::optional<CachedImageFile> getFileFromCache(const QString& url) const;
-  // Downloads the URL and stores it; fails on a network error, a time-out or a status other
-  // than 2xx (nothing is stored then).
+  // Downloads the URL, or checks the stored version with the server when there is one. An
+  // image is stored; other content is returned but not stored. Fails on a network error, a
+  // time-out, a status other than 2xx or an answer larger than the file limit (cut off as
+  // soon as it is), unless a stored version can be shown instead.
   QCoro::Task<CachedImageFile> downloadFile(QString url, Headers headers = {});
-  QString filePathFor(const QString& url) const;
+  QString filePathFor(const QString& url) const { return files_.pathFor(url); }
 
   // Decoded images shared by every view of the same URL.
   std::optional<QImage> memoryImage(const QString& url) const;
   void keepInMemory(const QString& url, const QImage& image);
 
  private:
-  void store(const QString& path, const QByteArray& bytes) const;
+  struct Answer {
+    int status = 0;
+    QByteArray bytes;
+    ImageValidators validators;
+  };
+  // One GET, cut off once the body passes the file limit.
+  QCoro::Task<Answer> fetch(QNetworkRequest request, QString url);
+  CachedImageFile accept(const QString& url, const Answer& answer,
+                         const std::optional<StoredImage>& stored);
+  void reject(const QString& reason) const;
 
-  QString directory_;
+  ImageFileStore files_;
+  RejectionListener rejected_;
   QNetworkAccessManager network_;
   QCache<QString, QImage> memory_{kMemoryLimitKb};
 };

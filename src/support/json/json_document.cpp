@@ -3,6 +3,8 @@
 #include "support/errors.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,19 +69,21 @@ class OrderedDocumentBuilder {
     Container container = std::move(open_.back());
     open_.pop_back();
     Json object(Json::value_t::object);
-    auto& members = object.get_ref<Json::object_t&>();
+    auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    // Reserved in full, so the views of the keys already moved in stay valid.
     members.reserve(container.keys.size());
-    for (std::size_t i = 0; i < container.keys.size(); ++i)
-      setMember(members, std::move(container.keys[i]), std::move(container.values[i]));
+    std::unordered_map<std::string_view, std::size_t> positions;
+    positions.reserve(container.keys.size());
+    for (std::size_t i = 0; i < container.keys.size(); ++i) {
+      std::string& key = container.keys[i];
+      if (auto seen = positions.find(key); seen != positions.end()) {
+        members[seen->second].second = std::move(container.values[i]);
+        continue;
+      }
+      members.emplace_back(std::move(key), std::move(container.values[i]));
+      positions.emplace(members.back().first, members.size() - 1);
+    }
     return object;
-  }
-
-  static void setMember(Json::object_t& members, std::string key, Json value) {
-    if (auto existing = members.find(key); existing != members.end())
-      existing->second = std::move(value);
-    else
-      static_cast<Json::object_t::Container&>(members).emplace_back(std::move(key),
-                                                                    std::move(value));
   }
 
   Json closeArray() {

@@ -17,14 +17,20 @@ QString PrefsStore::defaultPath() {
 
 PrefsStore::PrefsStore(QString path) : path_(std::move(path)) { load(); }
 
+std::unique_ptr<PrefsStore> PrefsStore::inMemory() {
+  return std::make_unique<PrefsStore>(QString());
+}
+
 void PrefsStore::load() {
   QFile file(path_);
-  if (!file.exists()) return;
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw StateError(QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString()));
+  if (path_.isEmpty() || !file.exists()) return;
+  const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (file.error() != QFileDevice::NoError) {
+    throw StorageUnreadableError(
+        QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString()));
   }
   try {
-    values_ = decode(file.readAll());
+    values_ = decode(content);
   } catch (const StorageFormatError& error) {
     throw StorageFormatError(QStringLiteral("%1 (%2)").arg(error.message(), path_));
   }
@@ -62,6 +68,7 @@ void PrefsStore::remove(const QString& key) {
 }
 
 void PrefsStore::save() const {
+  if (path_.isEmpty()) return;
   nlohmann::json json = nlohmann::json::object();
   for (const auto& entry : values_) {
     auto& slot = json[entry.first.toStdString()];

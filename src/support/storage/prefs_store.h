@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <variant>
 
 namespace gs {
@@ -12,6 +13,12 @@ namespace gs {
 // The store file is not valid JSON (or not an object): the recovery deletes it.
 class StorageFormatError : public FormatError {
   using FormatError::FormatError;
+};
+
+// The store file is there but cannot be read (no permission, a directory in its place, an I/O
+// error): the recovery clears it out of the way as it deletes a corrupt one.
+class StorageUnreadableError : public StateError {
+  using StateError::StateError;
 };
 
 // Per-user preferences persisted as one JSON object in the application-data directory.
@@ -24,12 +31,15 @@ class PrefsStore {
 
   // Reads the whole file; a missing file is an empty store.
   explicit PrefsStore(QString path = defaultPath());
+  // A store that keeps its values in memory only, for a session whose file cannot be used.
+  static std::unique_ptr<PrefsStore> inMemory();
 
   const Value* find(const QString& key) const;
   // Both throw when the file cannot be written; the value in memory is changed either way.
   void set(const QString& key, Value value);
   void remove(const QString& key);
 
+  // Empty for a store kept in memory only.
   const QString& path() const { return path_; }
 
   // The values of a store file's content; StorageFormatError when it is not a JSON object.

@@ -21,6 +21,12 @@ QCoro::Task<> ToolsStorage::init() {
   co_return;
 }
 
+void ToolsStorage::openInMemory() {
+  if (store_) return;
+  store_ = PrefsStore::inMemory();
+  logTaggedError(kTag, QStringLiteral("store kept in memory only; values are lost at exit"));
+}
+
 PrefsStore& ToolsStorage::store() const {
   if (!store_) throw StateError(QStringLiteral("ToolsStorage is used before init"));
   return *store_;

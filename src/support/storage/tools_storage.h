@@ -16,6 +16,9 @@ class ToolsStorage {
   // Opens the store once. A failed load is returned to the caller; the next call tries again.
   QCoro::Task<> init();
   bool isOpen() const { return store_ != nullptr; }
+  // Opens a store that is never written to disk, when the file cannot be used even after the
+  // recovery: the session still has its values and the display runs.
+  void openInMemory();
 
   std::optional<QString> getStringNullable(const QString& key) const;
   QString getString(const QString& key) const;

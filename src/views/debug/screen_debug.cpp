@@ -114,9 +114,13 @@ QWidget* pills(const std::vector<std::pair<QString, Value>>& choices, const Valu
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [caption, value] : choices) {
-    auto* pill = button(caption, value == current ? "#d32f2f" : "transparent", "pill:" + caption);
-    QObject::connect(pill, &QPushButton::clicked, row, [choose, value] { choose(value); });
+  // Not a structured binding: clang 14, which builds the fuzzers, cannot capture one.
+  for (const auto& choice : choices) {
+    const QString& caption = choice.first;
+    auto* pill =
+        button(caption, choice.second == current ? "#d32f2f" : "transparent", "pill:" + caption);
+    QObject::connect(pill, &QPushButton::clicked, row,
+                     [choose, value = choice.second] { choose(value); });
     layout->addWidget(pill);
   }
   layout->addStretch(1);

@@ -25,6 +25,7 @@ TEST_F(HealthTest, SummaryEvery30MinutesCountsTheWindowAndKeepsTheLastTimes) {
   health()->markSubscribeSuccess("ручной");
   health()->markSubscribeError("boom", "таймер");
   health()->markReconnectScheduled(3, 8s, "rabbit_consumer_done");
+  health()->markInputRejected("image_too_large");
   const QString connectedAt = isoText(clock().now());
   time->advance(25min);
 
@@ -35,7 +36,9 @@ TEST_F(HealthTest, SummaryEvery30MinutesCountsTheWindowAndKeepsTheLastTimes) {
       "ошибкиДекодированияRabbit[0] subscribeУспех[1] subscribeОшибки[1] reconnectОшибки[0] "
       "reconnectЗапланировано[1] игнорыПоПричинам[старое_сообщение:2,createdAt_из_будущего:1] "
       "subscribeУспехПоИсточнику[ручной:1] subscribeОшибкиПоИсточнику[таймер:1] "
-      "последнееПодключениеRabbit[" + connectedAt + "] последнееОтключениеRabbit[null] "
+      "отказыВходныхДанных[image_too_large:1] последнееПодключениеRabbit[" +
+      connectedAt +
+      "] последнееОтключениеRabbit[null] "
       "последняяОшибкаRabbit[null] последнееОбновлениеКонтекста[null] последнийУспехSubscribe[" +
       connectedAt + "] последняяОшибкаSubscribe[" + connectedAt + "]"))
       << summaries()[0].toStdString();
@@ -46,9 +49,11 @@ TEST_F(HealthTest, SummaryEvery30MinutesCountsTheWindowAndKeepsTheLastTimes) {
   time->advance(30min);
   ASSERT_EQ(summaries().size(), 2);
   EXPECT_TRUE(summaries()[1].contains("rabbitПодключенСейчас[true] rabbitПодключения[0]"));
-  EXPECT_TRUE(summaries()[1].contains("игнорыПоПричинам[-] subscribeУспехПоИсточнику[-] "
-                                      "subscribeОшибкиПоИсточнику[-] последнееПодключениеRabbit[" +
-                                      connectedAt + "]"));
+  EXPECT_TRUE(
+      summaries()[1].contains("игнорыПоПричинам[-] subscribeУспехПоИсточнику[-] "
+                              "subscribeОшибкиПоИсточнику[-] отказыВходныхДанных[-] "
+                              "последнееПодключениеRabbit[" +
+                              connectedAt + "]"));
 }
 
 TEST_F(HealthTest, ContextUpdateWritesItsLineOnlyWithACreationTime) {

@@ -12,7 +12,13 @@
 #include <QProcess>
 #include <QThread>
 
+#include <functional>
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 namespace gs {
@@ -112,23 +118,43 @@ TEST_F(StorageTest, PlainCredentialFromAnOlderStoreIsStillRead) {
   EXPECT_EQ(open().getString(kAuthKey), "plain-token");
 }
 
-TEST_F(StorageTest, CorruptFileIsDeletedAndTheStoreOpensEmpty) {
-  struct Recording : Console {
-    bool stdoutIsWritable() override { return true; }
-    bool writeStdoutLine(const QString& line) override {
-      lines << line.section("ms] ", 1);
-      return true;
-    }
-    void debugPrint(const QString&) override {}
-    QStringList lines;
-  };
-  auto recording = std::make_shared<Recording>();
+// The boot log's lines without their time prefix.
+struct BootLines : Console {
+  bool stdoutIsWritable() override { return true; }
+  bool writeStdoutLine(const QString& line) override {
+    lines << line.section("ms] ", 1);
+    return true;
+  }
+  void debugPrint(const QString&) override {}
+  QStringList lines;
+};
+
+std::shared_ptr<BootLines> recordBootLines() {
+  auto recording = std::make_shared<BootLines>();
   BootLogger::resetInstance(recording);
+  return recording;
+}
+
+// Sets or clears the immutable flag, which even root cannot get past; false where the file
+// system or the user cannot set it.
+bool setImmutable(const QString& path, bool immutable) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+TEST_F(StorageTest, CorruptFileIsDeletedAndTheStoreOpensEmpty) {
+  const auto boot = recordBootLines();
   writeStoreFile(R"({"ServiceTerminals.keyTerminalId":"abc", "ServicePay)");
 
   test::runTask(initAppSupportWithPrefsRecovery());
 
-  const QStringList& lines = recording->lines;
+  const QStringList& lines = boot->lines;
   ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
   EXPECT_TRUE(lines[0].startsWith("Corrupt prefs detected: ")) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith("Corrupt prefs stack:\n"));
@@ -136,6 +162,73 @@ TEST_F(StorageTest, CorruptFileIsDeletedAndTheStoreOpensEmpty) {
   EXPECT_EQ(lines[3], "Retrying AppSupport.init after prefs delete");
   EXPECT_EQ(lines[4], "AppSupport.init recovered after corrupt prefs");
   EXPECT_EQ(locate<ToolsStorage>()->getStringNullable("ServiceTerminals.keyTerminalId"), std::nullopt);
+}
+
+TEST_F(StorageTest, AnUnreadableFileIsClearedAwayAndTheStoreOpensEmptyAndWritable) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  std::vector<Case> cases{
+      {"a directory in its place", [] { ASSERT_TRUE(QDir().mkpath(storePath() + "/kept")); }},
+      // Reading the process's own memory at address 0 fails with EIO.
+      {"an I/O error", [] { ASSERT_TRUE(QFile::link("/proc/self/mem", storePath())); }},
+  };
+  if (::geteuid() != 0) {
+    cases.push_back({"no read permission", [] {
+                       writeStoreFile(R"({"a":"b"})");
+                       QFile(storePath()).setPermissions({});
+                     }});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(test::testAppDataDir()).removeRecursively();
+    QDir().mkpath(test::testAppDataDir());
+    c.make();
+    const auto boot = recordBootLines();
+    Registry::instance().unregister<ToolsStorage>();
+    Registry::instance().registerLazySingleton<ToolsStorage>();
+
+    test::runTask(initAppSupportWithPrefsRecovery());
+
+    const QStringList& lines = boot->lines;
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith("Unreadable prefs detected: Cannot read " + storePath()))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines.contains("Deleting corrupt prefs file: " + storePath()));
+    EXPECT_EQ(lines.last(), "AppSupport.init recovered after corrupt prefs");
+    auto storage = locate<ToolsStorage>();
+    storage->putString("ServiceTerminals.keyTerminalId", "new");
+    EXPECT_EQ(nlohmann::json::parse(storeFile().toStdString(), nullptr, false),
+              nlohmann::json({{"ServiceTerminals.keyTerminalId", "new"}}));
+  }
+}
+
+TEST_F(StorageTest, ADirectoryInPlaceOfTheStoreIsMovedAsideWithItsContent) {
+  ASSERT_TRUE(QDir().mkpath(storePath() + "/kept"));
+  recordBootLines();
+  test::runTask(initAppSupportWithPrefsRecovery());
+  const QStringList aside =
+      QDir(test::testAppDataDir()).entryList({"shared_preferences.json.unreadable-*"}, QDir::Dirs);
+  ASSERT_EQ(aside.size(), 1);
+  EXPECT_TRUE(QDir(test::testAppDataDir() + "/" + aside[0] + "/kept").exists());
+}
+
+// The store cannot be cleared away either: the session keeps its values in memory.
+TEST_F(StorageTest, AStoreThatCannotBeClearedAwayIsKeptInMemory) {
+  ASSERT_TRUE(QDir().mkpath(storePath()));
+  if (!setImmutable(storePath(), true)) GTEST_SKIP() << "no immutable flag on this file system";
+  const auto boot = recordBootLines();
+  test::runTask(initAppSupportWithPrefsRecovery());
+  setImmutable(storePath(), false);
+
+  EXPECT_TRUE(boot->lines.last().startsWith("Prefs recovery failed, store kept in memory: "))
+      << boot->lines.join('\n').toStdString();
+  auto storage = locate<ToolsStorage>();
+  storage->putString("ServicePayloads.keyPayload", "{}");
+  EXPECT_EQ(storage->getString("ServicePayloads.keyPayload"), "{}");
+  EXPECT_TRUE(
+      logLines().contains("ToolsStorage store kept in memory only; values are lost at exit"));
 }
 
 // A writer killed at random points never leaves a torn file behind.

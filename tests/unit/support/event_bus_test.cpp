@@ -42,6 +42,28 @@ TEST(ToolsEventBus, ChangesDuringDeliveryApplyFromTheNextPost) {
   EXPECT_EQ(calls, (std::vector<QString>{"second", "added"}));
 }
 
+// A screen that closes another one while handling an event: the closed one must not be
+// called with the same event.
+TEST(ToolsEventBus, ASubscriberRemovedDuringADeliveryIsNotCalledByIt) {
+  struct Listener {
+    Listener(ToolsEventBus& bus, std::vector<QString>& calls, QString name)
+        : subscription(bus.subscribe<OtherEvent>(
+              [&calls, name](const OtherEvent&) { calls.push_back(name); })) {}
+    ScopedSubscription subscription;
+  };
+  ToolsEventBus bus;
+  std::vector<QString> calls;
+  std::unique_ptr<Listener> later;
+  ScopedSubscription closer(bus.subscribe<OtherEvent>([&](const OtherEvent&) {
+    calls.push_back("closer");
+    later.reset();
+  }));
+  later = std::make_unique<Listener>(bus, calls, "later");
+
+  bus.post(OtherEvent{});
+  EXPECT_EQ(calls, (std::vector<QString>{"closer"}));
+}
+
 TEST(ToolsEventBus, ScopedSubscriptionEndsWithItsOwner) {
   ToolsEventBus bus;
   int calls = 0;

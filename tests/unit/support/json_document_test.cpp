@@ -12,6 +12,7 @@ TEST(JsonDocument, ReadsWhatTheOrderedParserReads) {
       R"({"z":1,"a":{"y":[1,2,{"k":"v"}],"b":null},"m":[]})",
       R"([{"last":true,"first":false},[[[]]],{}])",
       R"({"a":1,"b":2,"a":3})",  // repeated key: first position, last value
+      R"({"b":{"a":1,"a":[2]},"a":0,"b":{"c":3},"a":{"x":1,"x":2}})",
       R"({"big":18446744073709551615,"neg":-9223372036854775808,"f":-2.5e-3,"i":7})",
       R"({"text":"\u0416\u00e9\ud83d\ude00 \"quoted\" \\ \n"})",
       R"("just a string")",
@@ -22,6 +23,18 @@ TEST(JsonDocument, ReadsWhatTheOrderedParserReads) {
     const Json parsed = parseJsonDocument(QByteArray(text));
     EXPECT_EQ(parsed.dump(), Json::parse(text).dump());
   }
+}
+
+// Long and short keys (inline and heap strings) in an object far larger than any record.
+TEST(JsonDocument, ManyKeysWithRepeatsReadAsTheOrderedParserReadsThem) {
+  std::string text = "{";
+  for (int i = 0; i < 5000; ++i) {
+    const std::string key =
+        i % 3 ? "k" + std::to_string(i % 1700) : std::string(40, 'x') + std::to_string(i % 900);
+    text += "\"" + key + "\":" + std::to_string(i) + ",";
+  }
+  text.back() = '}';
+  EXPECT_EQ(parseJsonDocument(QByteArray::fromStdString(text)).dump(), Json::parse(text).dump());
 }
 
 TEST(JsonDocument, ObjectKeysKeepTheirOrder) {
