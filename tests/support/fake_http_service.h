@@ -43,7 +43,7 @@ struct FakeResponse {
   int status = 200;
   QByteArray body;
   QByteArray contentType = "application/json";
-  QList<QPair<QByteArray, QByteArray>> headers;  // besides Content-Type
+  QList<QPair<QByteArray, QByteArray>> headers{};  // besides Content-Type
   std::chrono::milliseconds delay{0};  // real time before answering
   bool hang = false;                   // accept the request and never answer
 
