@@ -43,9 +43,9 @@ struct FakeResponse {
   int status = 200;
   QByteArray body;
   QByteArray contentType = "application/json";
-  QList<QPair<QByteArray, QByteArray>> headers{};  // besides Content-Type
   std::chrono::milliseconds delay{0};  // real time before answering
   bool hang = false;                   // accept the request and never answer
+  QList<QPair<QByteArray, QByteArray>> headers{};  // besides Content-Type
 
   static FakeResponse json(const FakeJson& body, int status = 200);
   static FakeResponse text(const QByteArray& body, int status);
