@@ -33,9 +33,10 @@ TEST(DisplayCommandLine, HelpListsTheEnvironmentTheDisplayReads) {
   QCommandLineParser parser;
   const QString help = ProgramHelp::helpText(parser, DisplayCommandLine::environment());
   for (const char* variable : {Settings::kPathVariable, "BOOT_LOGGER_CAPTURE",
-                               "BOOT_LOGGER_CONSOLE", "XDG_CONFIG_HOME", "GS_TEST_FAULT"}) {
+                               "BOOT_LOGGER_CONSOLE", "XDG_CONFIG_HOME"}) {
     EXPECT_TRUE(help.contains(QString::fromLatin1(variable))) << variable;
   }
+  EXPECT_FALSE(help.contains("GS_TEST_FAULT")) << "fault injection exists only in the test build";
   for (const QString& line : help.split('\n')) EXPECT_LE(line.size(), 79) << line.toStdString();
 }
 
