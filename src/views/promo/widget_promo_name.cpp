@@ -156,7 +156,7 @@ double WidgetPromoName::chooseSize() const {
   return best;
 }
 
-const WidgetPromoName::Laid& WidgetPromoName::laid() {
+const WidgetPromoName::Laid& WidgetPromoName::laid() const {
   if (!laid_) {
     laid_ = std::make_shared<Laid>();
     laid_->size = chooseSize();
@@ -167,9 +167,9 @@ const WidgetPromoName::Laid& WidgetPromoName::laid() {
   return *laid_;
 }
 
-double WidgetPromoName::fittedSize() { return laid().size; }
+double WidgetPromoName::fittedSize() const { return laid().size; }
 
-QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() {
+QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() const {
   const QTextLayout& layout = *laid().layout;
   const QString text = layout.text();
   const auto [dy, dh] = highlightShift(style_.family);
@@ -187,10 +187,42 @@ QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() {
       const double left = line.cursorToX(from);
       const double right = line.cursorToX(to);
       boxes.append({QRectF(left - 6, line.y() + dy, right - left + 12, line.height() + dh),
-                    highlightColor(item.type)});
+                    highlightColor(item.type), text.mid(from, to - from), colorAt(from)});
     }
   }
   return boxes;
+}
+
+QColor WidgetPromoName::colorAt(int position) const {
+  for (const QTextLayout::FormatRange& range : laid().layout->formats()) {
+    if (position >= range.start && position < range.start + range.length &&
+        range.format.hasProperty(QTextFormat::ForegroundBrush)) {
+      return range.format.foreground().color();
+    }
+  }
+  return style_.color.value_or(Qt::white);
+}
+
+QList<PaintedText> WidgetPromoName::paintedTexts() const {
+  const QTextLayout& layout = *laid().layout;
+  const QFont font = style_.withSize(laid().size).toFont();
+  const int shown = std::min(layout.lineCount(), maxLines_);
+  QList<PaintedText> texts;
+  for (int i = 0; i < shown; ++i) {
+    const QTextLine line = layout.lineAt(i);
+    // A name longer than the line limit loses its end without an ellipsis.
+    const bool cut = i == shown - 1 && layout.lineCount() > maxLines_;
+    const QRectF box = line.naturalTextRect();
+    const bool fits = !cut && box.right() <= width() + 0.5 && box.left() >= -0.5 &&
+                      box.bottom() <= height() + 0.5;
+    texts.append({layout.text().mid(line.textStart(), line.textLength()).trimmed(), box,
+                  colorAt(line.textStart()), QColor(), font, fits});
+  }
+  for (const Highlight& box : highlights()) {
+    if (box.color.alpha() < 255) continue;
+    texts.append({box.text, box.rect, box.textColor, box.color, font, true});
+  }
+  return texts;
 }
 
 void WidgetPromoName::resizeEvent(QResizeEvent*) { laid_.reset(); }
