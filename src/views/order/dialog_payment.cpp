@@ -9,6 +9,7 @@
 #include "views/order/styled_label.h"
 #include "views/order/tinted_svg.h"
 #include "views/widgets/designed/widget_app_progress_indicator.h"
+#include "views/widgets/text/line_limited_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,6 +32,8 @@ QColor barrierColor() {
                       [](const DesignConfigClassic& c) { return withAlpha(c.colorSuperDark303030(), 204); },
                       [](const DesignConfigModern& m) { return withAlpha(m.colorPlain000000(), 102); });
 }
+
+constexpr int kTitleLines = 2;
 
 TextStyle titleStyle() {
   TextStyle style = styleText("name");
@@ -61,6 +64,18 @@ StyledLabel* centred(const QString& text, const TextStyle& style, const QColor& 
   label->setObjectName(QString::fromLatin1(objectName));
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
+  return label;
+}
+
+// At most two lines, the second cut with an ellipsis.
+QLabel* titleLabel(const QString& text) {
+  auto* label = new LineLimitedLabel(text, kTitleLines);
+  label->setObjectName(QStringLiteral("paymentTitle"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setFont(titleStyle().toFont());
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, titleColor());
+  label->setPalette(palette);
   return label;
 }
 
@@ -119,10 +134,8 @@ void DialogPayment::fillCard(const Order& order) {
   const int side = qRound(w(40));
   column->setContentsMargins(side, qRound(h(40)), side, 0);
   column->setSpacing(0);
-  StyledLabel* title = centred(toUpperCaseIfDefault(paid ? AppTranslates::dialogPaymentSuccessTitle
-                                                         : AppTranslates::dialogPaymentTitle),
-                               titleStyle(), titleColor(), "paymentTitle");
-  column->addWidget(title);
+  column->addWidget(titleLabel(toUpperCaseIfDefault(
+      paid ? AppTranslates::dialogPaymentSuccessTitle : AppTranslates::dialogPaymentTitle)));
   column->addSpacing(qRound(h(credited ? 36 : 20)));
   auto* message = new QWidget;
   message->setMinimumHeight(qRound(h(70)));

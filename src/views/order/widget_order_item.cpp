@@ -9,7 +9,9 @@
 #include "views/order/style_keys.h"
 #include "views/order/styled_label.h"
 #include "views/order/widget_order_item_price_width_controller.h"
+#include "views/widgets/designed/widget_app_divider.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -139,15 +141,21 @@ void WidgetOrderItem::addModifiers(QVBoxLayout* column, const QList<ModifierItem
   header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(qRound(w(8)));
   block->addLayout(header);
-  header->addWidget(
+  StyledLabel* title =
       label(toString(AppTranslates::orderModifiersTitle), styleText("g_small_2", "small", "small"),
-            styleColor("dark_1", "dark_1", "basic_3"), "orderModifiersTitle", this),
-      0, Qt::AlignBottom);
-  const double thickness = configSwitch([](const DesignConfigBasic&) { return 1.0; },
-                                        [](const DesignConfigClassic&) { return 1.5; },
-                                        [](const DesignConfigModern&) { return 1.0; });
-  header->addWidget(orderDivider(this, styleColor("basic_2", "secondary", "basic_3"), thickness), 1,
-                    Qt::AlignBottom);
+            styleColor("dark_1", "dark_1", "basic_3"), "orderModifiersTitle", this);
+  header->addWidget(title, 0, Qt::AlignBottom);
+  WidgetAppDivider::Options rule;
+  rule.color = styleColor("basic_2", "secondary", "basic_3");
+  rule.thickness = configSwitch([](const DesignConfigBasic&) { return 1.0; },
+                                [](const DesignConfigClassic&) { return 1.5; },
+                                [](const DesignConfigModern&) { return 1.0; });
+  // The rule runs through the middle of the small letters, clear of the title's feet.
+  const QFontMetricsF metrics(title->font());
+  rule.margin.setBottom(metrics.descent() + (metrics.xHeight() - *rule.thickness) / 2);
+  auto* divider = new WidgetAppDivider(rule, this);
+  divider->setObjectName(QStringLiteral("WidgetAppDivider"));
+  header->addWidget(divider, 1, Qt::AlignBottom);
   for (const ModifierItem& modifier : modifiers) addModifierRow(block, modifier);
 }
 

@@ -85,8 +85,8 @@ void DialogConnect::build() {
   column->setSpacing(0);
   body_->setMinimumWidth(rounded(f(kMinWidth)));
 
-  auto* title = wrappedLabel(toUpperCaseIfDefault(AppTranslates::dialogConnectTitle),
-                             QStringLiteral("title"));
+  auto* title = alertTitleLabel(toUpperCaseIfDefault(AppTranslates::dialogConnectTitle),
+                                QStringLiteral("title"));
   styleAlertTitle(title);
   title->setAlignment(Qt::AlignCenter);
   title->setMinimumHeight(rounded(h(kTitleHeight)));

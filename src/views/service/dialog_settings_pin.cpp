@@ -113,8 +113,8 @@ QWidget* DialogSettingsPin::buildPanel() {
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   column->setSpacing(0);
 
-  auto* title = wrappedLabel(toUpperCaseIfDefault(AppTranslates::settingsPinTitle),
-                             QStringLiteral("title"));
+  auto* title = alertTitleLabel(toUpperCaseIfDefault(AppTranslates::settingsPinTitle),
+                                QStringLiteral("title"));
   title->setContentsMargins(kTitlePadding, 0, kTitlePadding, 0);
   styleAlertTitle(title);
   column->addWidget(title);

@@ -16,7 +16,10 @@ void styleLabel(QLabel* label, const TextStyle& style, const QColor& color,
 // A centred label that wraps, named for tests and tools.
 QLabel* wrappedLabel(const QString& text, const QString& objectName);
 
-// The alert title: "name" in the style's title colour, at most eight lines.
+// A centred title that wraps and cuts its eighth line with an ellipsis, named for tests and
+// tools.
+QLabel* alertTitleLabel(const QString& text, const QString& objectName);
+// The alert title: "name" in the style's title colour.
 QColor alertTitleColor();
 void styleAlertTitle(QLabel* title);
 // The alert message: "medium" in the title colour.
