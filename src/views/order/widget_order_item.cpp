@@ -24,6 +24,13 @@ TextStyle nameStyle() { return styleText("small_2"); }
 QColor nameColor() { return styleColor("basic_3", "basic_1", "basic_3"); }
 TextStyle quantityStyle() { return styleText("g_small_2", "small_2", "small_2"); }
 QColor quantityColor() { return nameColor(); }
+// `tertiary` is a light yellow: it reads on the dark grounds only.
+QColor chargedColor() {
+  return isDark() ? styleColor("dark_1", "tertiary", "tertiary")
+                  : styleColor("dark_1", "secondary", "plain_1");
+}
+// Classic's `dark_1` is too light for its light ground, modern's reads on neither of its own.
+QColor subduedColor() { return styleColor("dark_1", isDark() ? "dark_1" : "dark_2", "basic_3"); }
 
 QString money(const Decimal& value) {
   return locate<ToolsMapperDecimal>()->roundPrice_optionalDot(value);
@@ -56,7 +63,11 @@ StyledLabel* nameLabel(const QString& text, const char* objectName, QWidget* par
   name->setWordWrap(true);
   // A wrapped label may be laid out taller than its text; the text stays on the row's top.
   name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // A new size policy drops the height-for-width that word wrap asked for; without it the
+  // row takes the height of the label's size hint, often a line more than the text needs.
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  name->setSizePolicy(policy);
   return name;
 }
 
@@ -143,7 +154,7 @@ void WidgetOrderItem::addModifiers(QVBoxLayout* column, const QList<ModifierItem
   block->addLayout(header);
   StyledLabel* title =
       label(toString(AppTranslates::orderModifiersTitle), styleText("g_small_2", "small", "small"),
-            styleColor("dark_1", "dark_1", "basic_3"), "orderModifiersTitle", this);
+            subduedColor(), "orderModifiersTitle", this);
   header->addWidget(title, 0, Qt::AlignBottom);
   WidgetAppDivider::Options rule;
   rule.color = styleColor("basic_2", "secondary", "basic_3");
@@ -169,8 +180,7 @@ void WidgetOrderItem::addModifierRow(QVBoxLayout* column, const ModifierItem& mo
   auto* quantity =
       label(money(modifier.quantity()), quantityStyle(), quantityColor(), "modifierQuantity", this);
   const QString amount = (charged ? QStringLiteral("+ ") : QString()) + money(modifier.cost());
-  const QColor amountColor =
-      charged ? styleColor("dark_1", "tertiary", "tertiary") : styleColor("dark_1");
+  const QColor amountColor = charged ? chargedColor() : subduedColor();
   QWidget* price =
       priceCell(amount, styleText("g_small_2", "small_2", "small_2"), amountColor, "modifierPrice");
   addTopAlignedRow(column, {name, quantity, price});

@@ -41,6 +41,8 @@ ChipLook rowLook() {
       });
 }
 
+const QColor kTagShade(0, 0, 0, 191);
+
 QColor chipFill(int index) {
   return index == 0 ? styleColor("general", "general", "general")
                     : styleColor("basic_3", "basic_3", "basic_3");
@@ -59,24 +61,32 @@ QList<PromoTags::Chip> PromoTags::chips(const QFont& font) const {
 }
 
 // Basic: left-aligned chips with gaps; classic: right-aligned chips side by side, 15 from the
-// right end. The first chip is in the accent colour.
+// right end. The first chip is in the accent colour. Tags that run out of room are cut with an
+// ellipsis, and a tag with no room left is not drawn.
 QList<PromoTags::Chip> PromoTags::rowChips(const QFont& font) const {
   const ChipLook look = rowLook();
   const bool classic = currentDesignConfig().isClassic();
   const QFontMetricsF metrics(font);
-  QList<double> widths;
-  double total = 0;
-  for (const QString& tag : tags_) {
-    widths.append(metrics.horizontalAdvance(tag) + 2 * look.padding);
-    total += widths.last();
-  }
-  total += look.gap * std::max<qsizetype>(0, tags_.size() - 1);
-  double x = classic ? width() - 15 - total : 0;
+  const double smallest = metrics.horizontalAdvance(QStringLiteral("A\u2026")) + 2 * look.padding;
+  double room = width() - (classic ? 15 : 0);
   QList<Chip> chips;
+  double x = 0;
   for (int i = 0; i < tags_.size(); ++i) {
-    const QRectF box(x, 0, widths[i], look.height);
-    chips.append({box, box, tags_[i], chipFill(i), Qt::transparent, look.label, Qt::AlignCenter});
-    x += widths[i] + look.gap;
+    const double left = room - x;
+    if (left < smallest) break;
+    const QString text = metrics.elidedText(tags_[i], Qt::ElideRight, left - 2 * look.padding);
+    const QRectF box(x, 0, metrics.horizontalAdvance(text) + 2 * look.padding, look.height);
+    const QColor fill = chipFill(i);
+    chips.append(
+        {box, box, text, fill, Qt::transparent, readableOn(fill, look.label), Qt::AlignCenter});
+    x += box.width() + look.gap;
+  }
+  if (classic && !chips.isEmpty()) {
+    const double shift = room - chips.last().box.right();
+    for (Chip& chip : chips) {
+      chip.box.translate(shift, 0);
+      chip.textBox.translate(shift, 0);
+    }
   }
   return chips;
 }
@@ -94,8 +104,9 @@ QList<PromoTags::Chip> PromoTags::columnChips(const QFont& font) const {
     const double chipWidth = metrics.horizontalAdvance(text) + 2 * look.padding + 2;
     const QRectF box(1, y + 1, chipWidth, look.height - 2);
     const QColor border = i == 0 ? accent : styleColor("secondary", "secondary", "secondary");
-    chips.append({box, box.adjusted(look.padding, 6, -look.padding, 0), text, Qt::transparent,
-                  border, accent, Qt::AlignLeft | Qt::AlignTop});
+    // A dark fill keeps the tag readable over any part of the banner.
+    chips.append({box, box.adjusted(look.padding, 6, -look.padding, 0), text, kTagShade, border,
+                  readableOn(Qt::black, accent), Qt::AlignLeft | Qt::AlignTop});
     y += look.height;
   }
   return chips;

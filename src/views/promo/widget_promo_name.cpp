@@ -102,17 +102,26 @@ std::pair<double, double> WidgetPromoName::highlightShift(const QString& family)
 std::unique_ptr<QTextLayout> WidgetPromoName::layoutAt(double size, double* height,
                                                        double* widest) const {
   const TextStyle style = style_.withSize(size);
-  const auto runs = ToolsRichText::buildSpans(promotion_.getNameTextItems(maxLines_), style,
-                                              currentDesignConfig().isDefaultUpperCase());
+  const QList<TextItem> items = promotion_.getNameTextItems(maxLines_);
+  auto runs = ToolsRichText::buildSpans(items, style, currentDesignConfig().isDefaultUpperCase());
+  // A part on a coloured box is drawn in a colour that reads on the box.
+  for (qsizetype i = 0; i < runs.size() && i < items.size(); ++i) {
+    const QColor box = highlightColor(items[i].type);
+    if (isColorType(items[i].type) && box.alpha() == 255) {
+      runs[i].color = readableOn(box, runs[i].color);
+    }
+  }
   const ToolsRichText::LayoutText text = ToolsRichText::layoutText(runs);
   auto layout = std::make_unique<QTextLayout>(text.text, style.toFont());
   layout->setFormats(QVector<QTextLayout::FormatRange>(text.formats.begin(), text.formats.end()));
   QTextOption option(alignment_);
-  option.setWrapMode(QTextOption::WordWrap);
+  // A name without spaces breaks inside its words rather than running out of its box.
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout->setTextOption(option);
   const double lineHeight = style.lineHeight().value_or(0);
   double y = 0;
   *widest = 0;
+  *height = 0;
   layout->beginLayout();
   // One line more than allowed tells whether the text exceeds the limit.
   for (int i = 0; i <= maxLines_; ++i) {
@@ -122,12 +131,14 @@ std::unique_ptr<QTextLayout> WidgetPromoName::layoutAt(double size, double* heig
     line.setPosition(QPointF(0, y));
     const double advance = lineHeight > 0 ? lineHeight : line.height();
     if (i < maxLines_) {
+      // A line height under the font's own leaves the last line's glyphs hanging below the
+      // last advance: the box must hold them too.
+      *height = std::max(*height, y + line.height());
       y += advance;
       *widest = std::max(*widest, line.naturalTextWidth());
     }
   }
   layout->endLayout();
-  *height = y;
   return layout;
 }
 

@@ -61,6 +61,9 @@ QStringList wrappedLines(const QString& text, const QFont& font, double width, b
   return lines;
 }
 
+// The row's size follows the card down to the smallest size a guest still reads.
+double rowTextSize(double k) { return std::max(12 * k, kMinNameSize); }
+
 }  // namespace
 
 struct WidgetRecommendation::Box {
@@ -143,7 +146,7 @@ WidgetRecommendation::Box WidgetRecommendation::box() const {
   const double padding = isSingle_ ? 40 : 16 * k;
   const double bottomGap = isSingle_ ? 14 : 0;
   const double imageHeight = kImageHeight * k;
-  const double rowHeight = 12 * k * kLineHeight;
+  const double rowHeight = rowTextSize(k) * kLineHeight;
   const double rowTop = height() - padding - bottomGap - rowHeight;
   const double nameTop = imageHeight + padding;
   const double inner = width() - 2 * padding;
@@ -197,7 +200,7 @@ TextStyle WidgetRecommendation::rowStyle(bool variations) const {
   TextStyle style = configSwitch([](const DesignConfigBasic& s) { return s.styleSmall12(); },
                                  [](const DesignConfigClassic& s) { return s.styleSmall12(); },
                                  [](const DesignConfigModern& s) { return s.styleSmall12(); });
-  style = style.withSize(12 * box().k);
+  style = style.withSize(rowTextSize(box().k));
   style.height = kLineHeight;
   if (variations) style.variations = kCondensedSemiBold;
   return style;
@@ -271,13 +274,15 @@ QList<PaintedText> WidgetRecommendation::nameLines() const {
   const QFontMetricsF metrics(font);
   const QString name = toUpperCaseIfDefault(ToolsRichText::prepareDishName(recommendation_.name()));
   bool overflow = false;
+  const QColor card = background();
   QList<PaintedText> lines;
   double y = area.top();
   for (const QString& line : wrappedLines(name, font, area.width(), &overflow)) {
     const QRectF lineBox(area.left(), y, area.width(), size * kLineHeight);
     const bool fits = metrics.horizontalAdvance(line) <= area.width() + 0.5 &&
                       lineBox.bottom() <= area.bottom() + 0.5;
-    lines.append({line, lineBox, style.color.value_or(Qt::black), background(), font, fits});
+    lines.append(
+        {line, lineBox, readableOn(card, style.color.value_or(Qt::black)), card, font, fits});
     y += size * kLineHeight;
   }
   return lines;
@@ -286,13 +291,18 @@ QList<PaintedText> WidgetRecommendation::nameLines() const {
 QList<PaintedText> WidgetRecommendation::rowTexts() const {
   const bool dark = isDark();
   const bool dishTint = currentDesignConfig().backgroundDish().has_value();
-  const QColor sizeColor = styleColor("dark_1", "dark_1", "basic_2");
+  // The card takes its colour from the dish's photo: the texts keep theirs where they read on
+  // it.
+  const QColor card = background();
+  const QColor sizeColor = readableOn(card, styleColor("dark_1", "dark_1", "basic_2"));
   const char* modernAmount = dark ? "basic_3" : "secondary";
-  const QColor amountColor = dishTint ? styleColor("basic_3", "general", modernAmount)
-                                      : currentDesignConfig().productListPriceTextColor().value_or(
-                                            styleColor("general", "general", modernAmount));
-  const QColor currencyColor = dishTint ? styleColor("basic_3", "dark_1", "basic_2")
-                                        : styleColor("dark_1", "dark_1", "basic_2");
+  const QColor amountColor =
+      readableOn(card, dishTint ? styleColor("basic_3", "general", modernAmount)
+                                : currentDesignConfig().productListPriceTextColor().value_or(
+                                      styleColor("general", "general", modernAmount)));
+  const QColor currencyColor =
+      readableOn(card, dishTint ? styleColor("basic_3", "dark_1", "basic_2")
+                                : styleColor("dark_1", "dark_1", "basic_2"));
   const QFont font = rowStyle(switchSelectsBasic()).toFont();
   const QFontMetricsF metrics(font);
   const QRectF row = box().row;
@@ -304,13 +314,12 @@ QList<PaintedText> WidgetRecommendation::rowTexts() const {
   QList<PaintedText> texts;
   if (const QString size = sizeText(); !size.isEmpty()) {
     const QRectF sizeBox = sizeTextRect();
-    texts.append(
-        {size, sizeBox, sizeColor, background(), font, sizeBox.right() <= price.left() + 0.5});
+    texts.append({size, sizeBox, sizeColor, card, font, sizeBox.right() <= price.left() + 0.5});
   }
   texts.append({amountText(), QRectF(price.left(), price.top(), amountWidth, price.height()),
-                amountColor, background(), font, priceFits});
-  texts.append({currencyText(), price.adjusted(amountWidth, 0, 0, 0), currencyColor, background(),
-                font, priceFits});
+                amountColor, card, font, priceFits});
+  texts.append(
+      {currencyText(), price.adjusted(amountWidth, 0, 0, 0), currencyColor, card, font, priceFits});
   return texts;
 }
 

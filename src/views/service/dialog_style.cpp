@@ -46,6 +46,11 @@ void styleAlertTitle(QLabel* title) {
   styleLabel(title, styleText("name", "name", "name"), alertTitleColor(), weight);
 }
 
+QColor errorTextColor() {
+  return isDark() ? styleColor("error", "error", "error")
+                  : styleColor("error", "secondary", "secondary");
+}
+
 void styleAlertMessage(QLabel* message) {
   styleLabel(message, styleText("medium", "medium", "medium"), alertTitleColor());
 }

@@ -22,6 +22,10 @@ QLabel* alertTitleLabel(const QString& text, const QString& objectName);
 // The alert title: "name" in the style's title colour.
 QColor alertTitleColor();
 void styleAlertTitle(QLabel* title);
+// An error said in a service window's panel, in a colour that reads on it: `error`, but on
+// classic's light panel the dark `secondary` and on modern's panel (dark in both themes) its
+// light theme's `secondary`.
+QColor errorTextColor();
 // The alert message: "medium" in the title colour.
 void styleAlertMessage(QLabel* message);
 

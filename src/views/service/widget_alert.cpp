@@ -33,6 +33,13 @@ constexpr double kMessageWidth = 300;  // design units of font size
 constexpr double kButtonHeight = 50;   // design units of height
 constexpr long kBadgeRadius = 20;
 
+// Classic's `dark_1` is too light for its light panel; modern's is as dark as its panel, which
+// is dark in both themes.
+QColor errorLabelColor() {
+  return isDark() ? styleColor("basic_3", "dark_1", "error")
+                  : styleColor("basic_3", "dark_2", "general");
+}
+
 }  // namespace
 
 WidgetAlert::WidgetAlert(const QString& title, Options options, QWidget* parent)
@@ -143,8 +150,7 @@ void WidgetAlert::rebuild() {
   styleAlertTitle(title_);
   if (errorLabel_) {
     const auto weight = isModern() ? std::optional<int>() : 600;
-    styleLabel(errorLabel_, styleText("small_2", "small_2", "small_2"),
-               styleColor("basic_3", "dark_1", "dark_1"), weight);
+    styleLabel(errorLabel_, styleText("small_2", "small_2", "small_2"), errorLabelColor(), weight);
   }
   if (message_) styleAlertMessage(message_);
   if (badge_) {

@@ -13,6 +13,9 @@ namespace gs::test {
 
 namespace {
 
+// A line box is taller than its glyphs: a pixel or two of it may be cut without cutting ink.
+constexpr int kSlack = 2;
+
 QWidget* topLayer(QWidget& screen) {
   QWidget* top = nullptr;
   for (QObject* child : screen.children()) {
@@ -74,7 +77,7 @@ void addLabel(QList<ShownText>& texts, QLabel& label, const QWidget& screen) {
   ShownText shown{&label, nameOf(label, label.text()), label.text(), screenRoom};
   shown.font = label.font();
   shown.pixelSize = QFontInfo(label.font()).pixelSize();
-  shown.fits = label.contentsRect().contains(room);
+  shown.fits = label.contentsRect().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(room);
   shown.blankLine =
       label.wordWrap() && (label.alignment() & Qt::AlignTop) &&
       label.contentsRect().height() - room.height() >= label.fontMetrics().lineSpacing();
@@ -116,7 +119,7 @@ QList<ShownText> shownTexts(QWidget& screen) {
     for (ShownText& text : own) {
       if (text.text.trimmed().isEmpty()) continue;
       if (seen.scrolled && !seen.rect.contains(text.room)) continue;
-      text.visible = seen.rect;
+      text.visible = seen.rect.adjusted(-kSlack, -kSlack, kSlack, kSlack);
       texts.append(text);
     }
   }

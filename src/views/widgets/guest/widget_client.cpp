@@ -5,10 +5,10 @@
 #include "core/ui/display_scale.h"
 #include "support/tools/tools_mapper.h"
 #include "views/widgets/designed/kit_style.h"
-#include "views/widgets/text/line_limited_label.h"
 #include "views/widgets/designed/widget_app_divider.h"
 #include "views/widgets/guest/guest_card.h"
 #include "views/widgets/guest/widget_profile_image.h"
+#include "views/widgets/text/line_limited_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,9 +116,12 @@ QWidget* WidgetClient::buildTopRow(QWidget* card) {
   auto* pointsColumn = new QVBoxLayout(points);
   pointsColumn->addWidget(textLabel(toString(AppTranslates::pluralBonusZero), smallStyle(),
                                     topColor(), Qt::AlignCenter, points));
-  pointsColumn->addWidget(
-      elided(ToolsMapper::roundPrice_optionalDot(static_cast<double>(inputs_.clientPointsTotal)),
-             nameStyle(), Qt::AlignCenter, points));
+  // The balance is never cut: the name beside it gives way.
+  QLabel* balance =
+      textLabel(ToolsMapper::roundPrice_optionalDot(static_cast<double>(inputs_.clientPointsTotal)),
+                nameStyle(), topColor(), Qt::AlignCenter, points);
+  balance->setObjectName(QStringLiteral("clientPointsTotal"));
+  pointsColumn->addWidget(balance);
   row->addWidget(points);
   return top;
 }
