@@ -20,7 +20,9 @@ QString LineLimitedLabel::shownFor(int width) const {
   if (width <= 0) return full_;
   QTextLayout layout(full_, font());
   QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // Words stay whole, as in a wrapped label; a word too long for the width is cut only on the
+  // last line, with the ellipsis.
+  option.setWrapMode(QTextOption::WordWrap);
   layout.setTextOption(option);
   QStringList lines;
   layout.beginLayout();
@@ -53,9 +55,17 @@ QSize LineLimitedLabel::sizeHint() const {
   return {width + extra, heightForWidth(width + extra)};
 }
 
-// Any width will do: the text is cut to it.
+// One line is cut to any width; wrapped text keeps its widest word whole.
 QSize LineLimitedLabel::minimumSizeHint() const {
-  return {1, heightForWidth(std::max(1, width()))};
+  int widest = 1;
+  if (maxLines_ > 1) {
+    for (const QString& word : full_.split(QChar(' '), Qt::SkipEmptyParts)) {
+      widest = std::max(widest, fontMetrics().horizontalAdvance(word));
+    }
+    const QMargins margins = contentsMargins();
+    widest += margins.left() + margins.right() + 2 * margin();
+  }
+  return {widest, heightForWidth(std::max(widest, width()))};
 }
 
 void LineLimitedLabel::refresh() {
