@@ -74,10 +74,14 @@ DialogConnect* openConnect(const QString& code) {
 
 // Sends the typed code to the scene's payloads service, which knows no code.
 void rejectEveryCode(DialogConnect* dialog) {
-  locate<ServiceAuth>()->setAuthData(AuthData::fromJson(
-      Json{{"access_token", "render"}, {"expires_in", 300}, {"refresh_expires_in", 1800},
-           {"refresh_token", "render"}, {"token_type", "Bearer"}, {"not-before-policy", 0},
-           {"session_state", "render"}, {"scope", "profile"}}));
+  locate<ServiceAuth>()->setAuthData(AuthData::fromJson(Json{{"access_token", "render"},
+                                                             {"expires_in", 300},
+                                                             {"refresh_expires_in", 1800},
+                                                             {"refresh_token", "render"},
+                                                             {"token_type", "Bearer"},
+                                                             {"not-before-policy", 0},
+                                                             {"session_state", "render"},
+                                                             {"scope", "profile"}}));
   test::pressKey(dialog->field()->input(), Qt::Key_Return);
   waitUntil([dialog] { return !dialog->isLoading(); });
 }
@@ -98,13 +102,25 @@ void openStatus() {
   require<WidgetAlert>();
 }
 
+// The retry alert of a failed start-up check, one second into its countdown.
+void openRetryAlert() {
+  WidgetAlert* alert = WidgetAlert::errorRetry(QStringLiteral("connect: HTTP 502"), [] {});
+  runDetached([alert]() -> QCoro::Task<> {
+    auto showing = alert->open(false);
+    co_await std::move(showing);
+  }());
+  require<WidgetAlert>();
+}
+
 using Scene = std::function<void()>;
 
 const std::map<QString, Scene>& scenes() {
   static const std::map<QString, Scene> all{
+      {QStringLiteral("alert-retry"), [] { openRetryAlert(); }},
       {QStringLiteral("connect"), [] { openConnect({}); }},
       {QStringLiteral("connect-code"), [] { openConnect(kCode); }},
-      {QStringLiteral("connect-error"), [] { rejectEveryCode(openConnect(QStringLiteral("000000"))); }},
+      {QStringLiteral("connect-error"),
+       [] { rejectEveryCode(openConnect(QStringLiteral("000000"))); }},
       {QStringLiteral("pin"), [] { openPin(QStringLiteral("25")); }},
       {QStringLiteral("pin-error"), [] { openPin(QStringLiteral("258"))->accept(); }},
       {QStringLiteral("status"), [] { openStatus(); }},

@@ -19,6 +19,7 @@ class HomeRenderer {
   ~HomeRenderer();
 
   QImage image() const;
+  ScreenHome& screen() const { return stage_.screen(); }
   // Texts of the visible labels, top to bottom, and left to right within a line.
   QStringList visibleTexts() const;
 

@@ -9,6 +9,7 @@
 #include "views/order/styled_label.h"
 #include "views/order/tinted_svg.h"
 #include "views/widgets/designed/widget_app_progress_indicator.h"
+#include "views/widgets/text/line_limited_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,10 +28,13 @@ QColor withAlpha(QColor color, int alpha) {
 }
 
 QColor barrierColor() {
-  return configSwitch([](const DesignConfigBasic& b) { return withAlpha(b.colorPlain000000(), 102); },
-                      [](const DesignConfigClassic& c) { return withAlpha(c.colorSuperDark303030(), 204); },
-                      [](const DesignConfigModern& m) { return withAlpha(m.colorPlain000000(), 102); });
+  return configSwitch(
+      [](const DesignConfigBasic& b) { return withAlpha(b.colorPlain000000(), 102); },
+      [](const DesignConfigClassic& c) { return withAlpha(c.colorSuperDark303030(), 204); },
+      [](const DesignConfigModern& m) { return withAlpha(m.colorPlain000000(), 102); });
 }
+
+constexpr int kTitleLines = 2;
 
 TextStyle titleStyle() {
   TextStyle style = styleText("name");
@@ -53,7 +57,9 @@ TextStyle messageStyle() {
   return style;
 }
 
-QColor messageColor() { return styleColor("basic_3", "basic_2", isLight() ? "basic_1" : "basic_3"); }
+QColor messageColor() {
+  return styleColor("basic_3", "basic_2", isLight() ? "basic_1" : "basic_3");
+}
 
 StyledLabel* centred(const QString& text, const TextStyle& style, const QColor& color,
                      const char* objectName) {
@@ -61,6 +67,18 @@ StyledLabel* centred(const QString& text, const TextStyle& style, const QColor& 
   label->setObjectName(QString::fromLatin1(objectName));
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
+  return label;
+}
+
+// At most two lines, the second cut with an ellipsis.
+QLabel* titleLabel(const QString& text) {
+  auto* label = new LineLimitedLabel(text, kTitleLines);
+  label->setObjectName(QStringLiteral("paymentTitle"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setFont(titleStyle().toFont());
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, titleColor());
+  label->setPalette(palette);
   return label;
 }
 
@@ -119,17 +137,16 @@ void DialogPayment::fillCard(const Order& order) {
   const int side = qRound(w(40));
   column->setContentsMargins(side, qRound(h(40)), side, 0);
   column->setSpacing(0);
-  StyledLabel* title = centred(toUpperCaseIfDefault(paid ? AppTranslates::dialogPaymentSuccessTitle
-                                                         : AppTranslates::dialogPaymentTitle),
-                               titleStyle(), titleColor(), "paymentTitle");
-  column->addWidget(title);
+  column->addWidget(titleLabel(toUpperCaseIfDefault(paid ? AppTranslates::dialogPaymentSuccessTitle
+                                                         : AppTranslates::dialogPaymentTitle)));
   column->addSpacing(qRound(h(credited ? 36 : 20)));
   auto* message = new QWidget;
   message->setMinimumHeight(qRound(h(70)));
   auto* messageColumn = new QVBoxLayout(message);
   messageColumn->setContentsMargins(0, 0, 0, 0);
   messageColumn->addStretch(1);
-  messageColumn->addWidget(centred(messageText(order), messageStyle(), messageColor(), "paymentMessage"));
+  messageColumn->addWidget(
+      centred(messageText(order), messageStyle(), messageColor(), "paymentMessage"));
   if (credited) addPointsLine(messageColumn, points);
   messageColumn->addStretch(1);
   column->addWidget(message);
@@ -140,7 +157,9 @@ void DialogPayment::fillCard(const Order& order) {
 
 void DialogPayment::addPointsLine(QVBoxLayout* message, qint64 points) {
   const TextStyle style = messageStyle();
-  TextStyle figure = style.withColor(styleColor("general"));
+  // Modern's dark `general` is as dark as the dark card.
+  const QColor accent = styleColor("general", "general", isDark() ? "secondary" : "general");
+  TextStyle figure = style.withColor(accent);
   figure = figure.withSize(style.size.value_or(20) * 24.0 / 20.0);
   figure.height = 1.1;
   auto* line = new QWidget;
@@ -148,7 +167,7 @@ void DialogPayment::addPointsLine(QVBoxLayout* message, qint64 points) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addStretch(1);
-  auto* number = new StyledLabel('+' + QString::number(points), figure, styleColor("general"));
+  auto* number = new StyledLabel('+' + QString::number(points), figure, accent);
   number->setObjectName(QStringLiteral("paymentPoints"));
   row->addWidget(number, 0, Qt::AlignBaseline);
   auto* word = new StyledLabel(' ' + pluralBonus(points).toLower(), style, messageColor());

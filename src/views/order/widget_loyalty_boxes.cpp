@@ -49,6 +49,7 @@ void LoyaltyBox::placeContent() {
   const int titleWidth = std::max(0, width() - 2 * side);
   title_->setGeometry(side, vertical, titleWidth, title_->heightForWidth(titleWidth));
   fitFigureUnderTitle(height() - 2 * vertical - title_->height());
+  fitFigureToWidth(titleWidth);
   // As wide as the box, so a figure that grows while it counts stays at the right.
   const int figureHeight = figure_->sizeHint().height();
   figure_->setGeometry(side, height() - vertical - figureHeight, titleWidth, figureHeight);
@@ -61,6 +62,15 @@ void LoyaltyBox::placeContent() {
 void LoyaltyBox::fitFigureUnderTitle(int room) {
   const QFontMetrics metrics(figure_->font());
   const int needed = metrics.capHeight() + metrics.descent();
+  if (needed <= room || room <= 0) return;
+  QFont font = figure_->font();
+  font.setPixelSize(std::max(1, font.pixelSize() * room / needed));
+  figure_->setFont(font);
+}
+
+// A figure wider than the box (a large sum of points) is made smaller rather than cut.
+void LoyaltyBox::fitFigureToWidth(int room) {
+  const int needed = figure_->fontMetrics().horizontalAdvance(figure_->text());
   if (needed <= room || room <= 0) return;
   QFont font = figure_->font();
   font.setPixelSize(std::max(1, font.pixelSize() * room / needed));
@@ -113,19 +123,20 @@ void WidgetLoyaltyBoxes::setOrder(const Order& order) {
 
 void WidgetLoyaltyBoxes::updatePromotions(const Loyalty& loyalty) {
   const bool above = loyalty.promotionsApplied() > 0;
-  const QColor text = above ? styleColor("basic_3", "basic_3", "basic_1")
-                            : styleColor("basic_1", "basic_1", "basic_3");
+  const QColor background = above ? styleColor("general", "general", "plain_1") : zeroBackground();
+  const QColor text = readableOn(background, above ? styleColor("basic_3", "basic_3", "basic_1")
+                                                   : styleColor("basic_1", "basic_1", "basic_3"));
   promotionsFigure_->setText(QString::number(loyalty.promotionsApplied()));
   promotionsFigure_->applyStyle(figureStyle(), text);
-  promotionsBox_->setLook(toUpperCaseIfDefault(AppTranslates::orderPromotions),
-                          above ? styleColor("general", "general", "plain_1") : zeroBackground(),
-                          text);
+  promotionsBox_->setLook(toUpperCaseIfDefault(AppTranslates::orderPromotions), background, text);
 }
 
 void WidgetLoyaltyBoxes::updateBonus(const Order& order) {
   const qint64 points = order.loyalty().orderPointsEarned();
   const bool above = points > 0;
-  const QColor text = above ? bonusTextColor() : styleColor("plain_1");
+  const QColor background =
+      above ? styleColor("secondary", "general", "secondary") : zeroBackground();
+  const QColor text = readableOn(background, above ? bonusTextColor() : styleColor("plain_1"));
   const AppTranslates title =
       order.client() ? AppTranslates::orderFutureBonuses : AppTranslates::orderFutureBonusesAnonym;
   WidgetAnimatedCounter::Spec spec;
@@ -136,9 +147,7 @@ void WidgetLoyaltyBoxes::updateBonus(const Order& order) {
   spec.duration = 2s;
   spec.separator = QStringLiteral(" ");
   bonusCounter_->setSpec(spec);
-  bonusBox_->setLook(toUpperCaseIfDefault(title),
-                     above ? styleColor("secondary", "general", "secondary") : zeroBackground(),
-                     text);
+  bonusBox_->setLook(toUpperCaseIfDefault(title), background, text);
 }
 
 }  // namespace gs

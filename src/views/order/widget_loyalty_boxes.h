@@ -26,6 +26,7 @@ class LoyaltyBox : public QWidget {
  private:
   void placeContent();
   void fitFigureUnderTitle(int room);
+  void fitFigureToWidth(int room);
 
   StyledLabel* title_;
   QLabel* figure_;

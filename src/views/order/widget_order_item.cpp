@@ -9,7 +9,9 @@
 #include "views/order/style_keys.h"
 #include "views/order/styled_label.h"
 #include "views/order/widget_order_item_price_width_controller.h"
+#include "views/widgets/designed/widget_app_divider.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -22,6 +24,13 @@ TextStyle nameStyle() { return styleText("small_2"); }
 QColor nameColor() { return styleColor("basic_3", "basic_1", "basic_3"); }
 TextStyle quantityStyle() { return styleText("g_small_2", "small_2", "small_2"); }
 QColor quantityColor() { return nameColor(); }
+// `tertiary` is a light yellow: it reads on the dark grounds only.
+QColor chargedColor() {
+  return isDark() ? styleColor("dark_1", "tertiary", "tertiary")
+                  : styleColor("dark_1", "secondary", "plain_1");
+}
+// Classic's `dark_1` is too light for its light ground, modern's reads on neither of its own.
+QColor subduedColor() { return styleColor("dark_1", isDark() ? "dark_1" : "dark_2", "basic_3"); }
 
 QString money(const Decimal& value) {
   return locate<ToolsMapperDecimal>()->roundPrice_optionalDot(value);
@@ -54,7 +63,11 @@ StyledLabel* nameLabel(const QString& text, const char* objectName, QWidget* par
   name->setWordWrap(true);
   // A wrapped label may be laid out taller than its text; the text stays on the row's top.
   name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // A new size policy drops the height-for-width that word wrap asked for; without it the
+  // row takes the height of the label's size hint, often a line more than the text needs.
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  name->setSizePolicy(policy);
   return name;
 }
 
@@ -139,15 +152,21 @@ void WidgetOrderItem::addModifiers(QVBoxLayout* column, const QList<ModifierItem
   header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(qRound(w(8)));
   block->addLayout(header);
-  header->addWidget(
+  StyledLabel* title =
       label(toString(AppTranslates::orderModifiersTitle), styleText("g_small_2", "small", "small"),
-            styleColor("dark_1", "dark_1", "basic_3"), "orderModifiersTitle", this),
-      0, Qt::AlignBottom);
-  const double thickness = configSwitch([](const DesignConfigBasic&) { return 1.0; },
-                                        [](const DesignConfigClassic&) { return 1.5; },
-                                        [](const DesignConfigModern&) { return 1.0; });
-  header->addWidget(orderDivider(this, styleColor("basic_2", "secondary", "basic_3"), thickness), 1,
-                    Qt::AlignBottom);
+            subduedColor(), "orderModifiersTitle", this);
+  header->addWidget(title, 0, Qt::AlignBottom);
+  WidgetAppDivider::Options rule;
+  rule.color = styleColor("basic_2", "secondary", "basic_3");
+  rule.thickness = configSwitch([](const DesignConfigBasic&) { return 1.0; },
+                                [](const DesignConfigClassic&) { return 1.5; },
+                                [](const DesignConfigModern&) { return 1.0; });
+  // The rule runs through the middle of the small letters, clear of the title's feet.
+  const QFontMetricsF metrics(title->font());
+  rule.margin.setBottom(metrics.descent() + (metrics.xHeight() - *rule.thickness) / 2);
+  auto* divider = new WidgetAppDivider(rule, this);
+  divider->setObjectName(QStringLiteral("WidgetAppDivider"));
+  header->addWidget(divider, 1, Qt::AlignBottom);
   for (const ModifierItem& modifier : modifiers) addModifierRow(block, modifier);
 }
 
@@ -161,8 +180,7 @@ void WidgetOrderItem::addModifierRow(QVBoxLayout* column, const ModifierItem& mo
   auto* quantity =
       label(money(modifier.quantity()), quantityStyle(), quantityColor(), "modifierQuantity", this);
   const QString amount = (charged ? QStringLiteral("+ ") : QString()) + money(modifier.cost());
-  const QColor amountColor =
-      charged ? styleColor("dark_1", "tertiary", "tertiary") : styleColor("dark_1");
+  const QColor amountColor = charged ? chargedColor() : subduedColor();
   QWidget* price =
       priceCell(amount, styleText("g_small_2", "small_2", "small_2"), amountColor, "modifierPrice");
   addTopAlignedRow(column, {name, quantity, price});

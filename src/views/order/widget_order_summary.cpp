@@ -24,12 +24,22 @@ const QString kCurrency = QStringLiteral(" ₽");
 
 TextStyle summaryStyle() { return styleText("small_2"); }
 // Classic `basic_3` is the order column's own colour: its texts take `basic_1`, like its amounts.
-QColor summaryColor() { return styleColor("plain_2", "basic_1", "basic_1"); }
-QColor positiveColor() { return styleColor("green", "secondary", isDark() ? "basic_1" : "secondary"); }
-QColor zeroColor() { return styleColor("basic_2", "dark_1", isDark() ? "basic_1" : "dark_1"); }
-QColor dividerColor() { return styleColor("basic_2", "secondary", isDark() ? "basic_1" : "basic_3"); }
+// Modern draws the order on `general`: `basic_3` and `plain_1` are the neutrals that read on
+// it in both themes. Classic's `secondary` is as dark as its dark theme's ground, its `dark_1`
+// as light as the light one's; basic's `green` is too light for its light ground.
+QColor summaryColor() { return styleColor("plain_2", "basic_1", "basic_3"); }
+QColor positiveColor() {
+  return isDark() ? styleColor("green", "tertiary", "plain_1")
+                  : styleColor("plain_2", "secondary", "plain_1");
+}
+QColor zeroColor() { return styleColor("dark_1", isDark() ? "dark_1" : "dark_2", "basic_3"); }
+QColor dividerColor() {
+  return styleColor("basic_2", "secondary", isDark() ? "basic_1" : "basic_3");
+}
 
-double toReal(const Decimal& value) { return QString::fromStdString(value.toStdString()).toDouble(); }
+double toReal(const Decimal& value) {
+  return QString::fromStdString(value.toStdString()).toDouble();
+}
 
 StyledLabel* named(const char* objectName) {
   auto* label = new StyledLabel;
@@ -102,8 +112,9 @@ void WidgetOrderSummary::setOrder(const Order& order) {
 void WidgetOrderSummary::updateAmount(const Order& order) {
   amountCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryName));
   amountCaption_->applyStyle(summaryStyle(), summaryColor());
-  amountValue_->setText(locate<ToolsMapperDecimal>()->roundPrice_optionalDot(order.getTotalPrice()));
-  amountValue_->applyStyle(summaryStyle(), styleColor("basic_3", "basic_1", "basic_1"));
+  amountValue_->setText(
+      locate<ToolsMapperDecimal>()->roundPrice_optionalDot(order.getTotalPrice()));
+  amountValue_->applyStyle(summaryStyle(), styleColor("basic_3", "basic_1", "basic_3"));
   amountCurrency_->setText(kCurrency);
   amountCurrency_->applyStyle(summaryStyle(), summaryColor());
 }
@@ -140,7 +151,7 @@ void WidgetOrderSummary::updateTotal(const Order& order) {
   totalCaption_->applyStyle(styleText("medium"), summaryColor());
   WidgetAnimatedCounter::Spec spec;
   spec.style = styleText("basic");
-  spec.color = styleColor("plain_2", "secondary", isDark() ? "basic_1" : "secondary");
+  spec.color = styleColor("plain_2", isDark() ? "tertiary" : "secondary", "plain_1");
   spec.value = toReal(due);
   spec.suffix = kCurrency;
   spec.duration = 2s;

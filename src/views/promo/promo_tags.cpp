@@ -41,70 +41,107 @@ ChipLook rowLook() {
       });
 }
 
+const QColor kTagShade(0, 0, 0, 191);
+
+QColor chipFill(int index) {
+  return index == 0 ? styleColor("general", "general", "general")
+                    : styleColor("basic_3", "basic_3", "basic_3");
+}
+
 }  // namespace
 
 PromoTags::PromoTags(QStringList tags, QWidget* parent) : QWidget(parent), tags_(std::move(tags)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void PromoTags::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  if (isModern()) {
-    paintColumn(painter);
-  } else {
-    paintRow(painter);
-  }
+QFont PromoTags::font() const { return rowLook().text.toFont(); }
+
+QList<PromoTags::Chip> PromoTags::chips(const QFont& font) const {
+  return isModern() ? columnChips(font) : rowChips(font);
 }
 
 // Basic: left-aligned chips with gaps; classic: right-aligned chips side by side, 15 from the
-// right end. The first chip is in the accent colour.
-void PromoTags::paintRow(QPainter& painter) {
+// right end. The first chip is in the accent colour. Tags that run out of room are cut with an
+// ellipsis, and a tag with no room left is not drawn.
+QList<PromoTags::Chip> PromoTags::rowChips(const QFont& font) const {
   const ChipLook look = rowLook();
   const bool classic = currentDesignConfig().isClassic();
-  const QFont font = look.text.toFont();
   const QFontMetricsF metrics(font);
-  QList<double> widths;
-  double total = 0;
-  for (const QString& tag : tags_) {
-    widths.append(metrics.horizontalAdvance(tag) + 2 * look.padding);
-    total += widths.last();
-  }
-  total += look.gap * std::max<qsizetype>(0, tags_.size() - 1);
-  double x = classic ? width() - 15 - total : 0;
-  painter.setFont(font);
+  const double smallest = metrics.horizontalAdvance(QStringLiteral("A\u2026")) + 2 * look.padding;
+  double room = width() - (classic ? 15 : 0);
+  QList<Chip> chips;
+  double x = 0;
   for (int i = 0; i < tags_.size(); ++i) {
-    const QRectF chip(x, 0, widths[i], look.height);
-    QPainterPath path;
-    path.addRoundedRect(chip, look.radius, look.radius);
-    painter.fillPath(path, i == 0 ? styleColor("general", "general", "general")
-                                  : styleColor("basic_3", "basic_3", "basic_3"));
-    painter.setPen(look.label);
-    painter.drawText(chip, Qt::AlignCenter, tags_[i]);
-    x += widths[i] + look.gap;
+    const double left = room - x;
+    if (left < smallest) break;
+    const QString text = metrics.elidedText(tags_[i], Qt::ElideRight, left - 2 * look.padding);
+    const QRectF box(x, 0, metrics.horizontalAdvance(text) + 2 * look.padding, look.height);
+    const QColor fill = chipFill(i);
+    chips.append(
+        {box, box, text, fill, Qt::transparent, readableOn(fill, look.label), Qt::AlignCenter});
+    x += box.width() + look.gap;
   }
+  if (classic && !chips.isEmpty()) {
+    const double shift = room - chips.last().box.right();
+    for (Chip& chip : chips) {
+      chip.box.translate(shift, 0);
+      chip.textBox.translate(shift, 0);
+    }
+  }
+  return chips;
 }
 
 // Modern: one outlined tag per line, upper-cased, cut with an ellipsis.
-void PromoTags::paintColumn(QPainter& painter) {
+QList<PromoTags::Chip> PromoTags::columnChips(const QFont& font) const {
   const ChipLook look = rowLook();
-  const QFont font = look.text.toFont();
   const QFontMetricsF metrics(font);
-  painter.setFont(font);
+  QList<Chip> chips;
   double y = 0;
   for (int i = 0; i < tags_.size() && y + look.height <= height(); ++i) {
     const QColor accent = i == 0 ? styleColor("general", "general", "general") : look.label;
     const QString text = metrics.elidedText(toUpperCaseIfDefault(tags_[i]), Qt::ElideRight,
                                             width() - 2 * look.padding - 2);
     const double chipWidth = metrics.horizontalAdvance(text) + 2 * look.padding + 2;
-    const QRectF chip(1, y + 1, chipWidth, look.height - 2);
-    painter.setPen(QPen(i == 0 ? accent : styleColor("secondary", "secondary", "secondary"), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(chip);
-    painter.setPen(accent);
-    painter.drawText(chip.adjusted(look.padding, 6, -look.padding, 0),
-                     Qt::AlignLeft | Qt::AlignTop, text);
+    const QRectF box(1, y + 1, chipWidth, look.height - 2);
+    const QColor border = i == 0 ? accent : styleColor("secondary", "secondary", "secondary");
+    // A dark fill keeps the tag readable over any part of the banner.
+    chips.append({box, box.adjusted(look.padding, 6, -look.padding, 0), text, kTagShade, border,
+                  readableOn(Qt::black, accent), Qt::AlignLeft | Qt::AlignTop});
     y += look.height;
+  }
+  return chips;
+}
+
+QList<PaintedText> PromoTags::paintedTexts() const {
+  const QFont font = this->font();
+  const QFontMetricsF metrics(font);
+  QList<PaintedText> texts;
+  for (const Chip& chip : chips(font)) {
+    const bool fits = metrics.horizontalAdvance(chip.text) <= chip.textBox.width() + 0.5 &&
+                      chip.textBox.right() <= width() && chip.textBox.left() >= 0;
+    const QColor ground = chip.fill.alpha() == 255 ? chip.fill : QColor();
+    texts.append({chip.text, chip.textBox, chip.textColor, ground, font, fits});
+  }
+  return texts;
+}
+
+void PromoTags::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QFont font = this->font();
+  painter.setFont(font);
+  const ChipLook look = rowLook();
+  for (const Chip& chip : chips(font)) {
+    QPainterPath path;
+    path.addRoundedRect(chip.box, look.radius, look.radius);
+    painter.fillPath(path, chip.fill);
+    if (chip.border.alpha() > 0) {
+      painter.setPen(QPen(chip.border, 2));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(chip.box);
+    }
+    painter.setPen(chip.textColor);
+    painter.drawText(chip.textBox, chip.alignment, chip.text);
   }
 }
 

@@ -78,7 +78,7 @@ QWidget* WidgetPromo::makeBanner() {
   const QString url = promotion_.imageUrl();
   if (url.isEmpty()) return new WidgetPromoStub(this);
   WidgetNetworkImage::Hooks hooks;
-  hooks.placeholder = [] { return new WidgetShimmerPlaceholder(0); };
+  hooks.placeholder = [] { return WidgetShimmerPlaceholder::filling(); };
   hooks.errorListener = [url](const QString& error) {
     logE(QStringLiteral("Failed show ") + url, error);
     if (markImageFailed(url)) postContextChanged();
@@ -91,7 +91,9 @@ QWidget* WidgetPromo::makeBanner() {
     }
     return new WidgetPromoStub();
   };
-  auto* image = new WidgetNetworkImage(url, ImageFit::fitWidth, std::move(hooks), nullptr, this);
+  // A banner wider than the card's shape fills the card, cut at the sides, rather than
+  // leaving an empty band above it; its bottom, where the dish stands, stays in view.
+  auto* image = new WidgetNetworkImage(url, ImageFit::cover, std::move(hooks), nullptr, this);
   image->setAlignment(Qt::AlignBottom | Qt::AlignHCenter);
   return image;
 }

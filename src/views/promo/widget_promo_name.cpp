@@ -102,17 +102,26 @@ std::pair<double, double> WidgetPromoName::highlightShift(const QString& family)
 std::unique_ptr<QTextLayout> WidgetPromoName::layoutAt(double size, double* height,
                                                        double* widest) const {
   const TextStyle style = style_.withSize(size);
-  const auto runs = ToolsRichText::buildSpans(promotion_.getNameTextItems(maxLines_), style,
-                                              currentDesignConfig().isDefaultUpperCase());
+  const QList<TextItem> items = promotion_.getNameTextItems(maxLines_);
+  auto runs = ToolsRichText::buildSpans(items, style, currentDesignConfig().isDefaultUpperCase());
+  // A part on a coloured box is drawn in a colour that reads on the box.
+  for (qsizetype i = 0; i < runs.size() && i < items.size(); ++i) {
+    const QColor box = highlightColor(items[i].type);
+    if (isColorType(items[i].type) && box.alpha() == 255) {
+      runs[i].color = readableOn(box, runs[i].color);
+    }
+  }
   const ToolsRichText::LayoutText text = ToolsRichText::layoutText(runs);
   auto layout = std::make_unique<QTextLayout>(text.text, style.toFont());
   layout->setFormats(QVector<QTextLayout::FormatRange>(text.formats.begin(), text.formats.end()));
   QTextOption option(alignment_);
-  option.setWrapMode(QTextOption::WordWrap);
+  // A name without spaces breaks inside its words rather than running out of its box.
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout->setTextOption(option);
   const double lineHeight = style.lineHeight().value_or(0);
   double y = 0;
   *widest = 0;
+  *height = 0;
   layout->beginLayout();
   // One line more than allowed tells whether the text exceeds the limit.
   for (int i = 0; i <= maxLines_; ++i) {
@@ -122,12 +131,14 @@ std::unique_ptr<QTextLayout> WidgetPromoName::layoutAt(double size, double* heig
     line.setPosition(QPointF(0, y));
     const double advance = lineHeight > 0 ? lineHeight : line.height();
     if (i < maxLines_) {
+      // A line height under the font's own leaves the last line's glyphs hanging below the
+      // last advance: the box must hold them too.
+      *height = std::max(*height, y + line.height());
       y += advance;
       *widest = std::max(*widest, line.naturalTextWidth());
     }
   }
   layout->endLayout();
-  *height = y;
   return layout;
 }
 
@@ -156,7 +167,7 @@ double WidgetPromoName::chooseSize() const {
   return best;
 }
 
-const WidgetPromoName::Laid& WidgetPromoName::laid() {
+const WidgetPromoName::Laid& WidgetPromoName::laid() const {
   if (!laid_) {
     laid_ = std::make_shared<Laid>();
     laid_->size = chooseSize();
@@ -167,9 +178,9 @@ const WidgetPromoName::Laid& WidgetPromoName::laid() {
   return *laid_;
 }
 
-double WidgetPromoName::fittedSize() { return laid().size; }
+double WidgetPromoName::fittedSize() const { return laid().size; }
 
-QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() {
+QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() const {
   const QTextLayout& layout = *laid().layout;
   const QString text = layout.text();
   const auto [dy, dh] = highlightShift(style_.family);
@@ -187,10 +198,42 @@ QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() {
       const double left = line.cursorToX(from);
       const double right = line.cursorToX(to);
       boxes.append({QRectF(left - 6, line.y() + dy, right - left + 12, line.height() + dh),
-                    highlightColor(item.type)});
+                    highlightColor(item.type), text.mid(from, to - from), colorAt(from)});
     }
   }
   return boxes;
+}
+
+QColor WidgetPromoName::colorAt(int position) const {
+  for (const QTextLayout::FormatRange& range : laid().layout->formats()) {
+    if (position >= range.start && position < range.start + range.length &&
+        range.format.hasProperty(QTextFormat::ForegroundBrush)) {
+      return range.format.foreground().color();
+    }
+  }
+  return style_.color.value_or(Qt::white);
+}
+
+QList<PaintedText> WidgetPromoName::paintedTexts() const {
+  const QTextLayout& layout = *laid().layout;
+  const QFont font = style_.withSize(laid().size).toFont();
+  const int shown = std::min(layout.lineCount(), maxLines_);
+  QList<PaintedText> texts;
+  for (int i = 0; i < shown; ++i) {
+    const QTextLine line = layout.lineAt(i);
+    // A name longer than the line limit loses its end without an ellipsis.
+    const bool cut = i == shown - 1 && layout.lineCount() > maxLines_;
+    const QRectF box = line.naturalTextRect();
+    const bool fits = !cut && box.right() <= width() + 0.5 && box.left() >= -0.5 &&
+                      box.bottom() <= height() + 0.5;
+    texts.append({layout.text().mid(line.textStart(), line.textLength()).trimmed(), box,
+                  colorAt(line.textStart()), QColor(), font, fits});
+  }
+  for (const Highlight& box : highlights()) {
+    if (box.color.alpha() < 255) continue;
+    texts.append({box.text, box.rect, box.textColor, box.color, font, true});
+  }
+  return texts;
 }
 
 void WidgetPromoName::resizeEvent(QResizeEvent*) { laid_.reset(); }

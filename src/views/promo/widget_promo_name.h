@@ -2,6 +2,7 @@
 
 #include "app/models/loyalty.h"
 #include "core/models/text_style.h"
+#include "views/widgets/text/painted_text.h"
 
 #include <QColor>
 #include <QRectF>
@@ -15,18 +16,22 @@ namespace gs {
 
 // A promotion's marked-up name, shrunk until it fits its box (down to half the style's size),
 // with rounded boxes behind the parts the mark-up colours.
-class WidgetPromoName : public QWidget {
+class WidgetPromoName : public QWidget, public PaintedTextSource {
  public:
   WidgetPromoName(Promotion promotion, int maxLines, QWidget* parent = nullptr);
 
   // The font size the name is drawn at in the current box.
-  double fittedSize();
+  double fittedSize() const;
   // The highlight boxes as drawn, with their colours.
   struct Highlight {
     QRectF rect;
     QColor color;
+    QString text;  // the part of the line on the box
+    QColor textColor;
   };
-  QList<Highlight> highlights();
+  QList<Highlight> highlights() const;
+  // The shown lines over the banner, then each highlighted part on its box.
+  QList<PaintedText> paintedTexts() const override;
 
   // The style of the active design before fitting (size already scaled).
   static TextStyle baseStyle(const Promotion& promotion);
@@ -42,13 +47,14 @@ class WidgetPromoName : public QWidget {
   std::unique_ptr<QTextLayout> layoutAt(double size, double* height, double* widest) const;
   bool fits(double size) const;
   double chooseSize() const;
-  const Laid& laid();
+  const Laid& laid() const;
+  QColor colorAt(int position) const;
 
   Promotion promotion_;
   int maxLines_;
   TextStyle style_;
   Qt::Alignment alignment_;
-  std::shared_ptr<Laid> laid_;  // for the current size of the box
+  mutable std::shared_ptr<Laid> laid_;  // for the current size of the box
 };
 
 }  // namespace gs

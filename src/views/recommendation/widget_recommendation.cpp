@@ -6,15 +6,17 @@
 #include "core/translate/tools_rich_text.h"
 #include "support/registry/registry.h"
 #include "views/recommendation/name_size_group.h"
+#include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_dish_placeholder.h"
 #include "views/widgets/designed/widget_shimmer_placeholder.h"
 #include "views/widgets/image_cache/widget_network_image.h"
-#include "views/widgets/designed/kit_style.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QTextLayout>
 
 namespace gs {
@@ -59,6 +61,9 @@ QStringList wrappedLines(const QString& text, const QFont& font, double width, b
   return lines;
 }
 
+// The row's size follows the card down to the smallest size a guest still reads.
+double rowTextSize(double k) { return std::max(12 * k, kMinNameSize); }
+
 }  // namespace
 
 struct WidgetRecommendation::Box {
@@ -93,31 +98,47 @@ void WidgetRecommendation::showImage() {
   delete image_;
   image_ = makeImage();
   image_->setParent(this);
-  image_->setGeometry(imageRect().toRect());
+  placeImage();
   image_->show();
 }
 
+// A picture of fixed size (the shipped stub) stands centred in the image's box; the others
+// fill it.
+void WidgetRecommendation::placeImage() {
+  const QRect box = imageRect().toRect();
+  const QSize size = image_->maximumSize().boundedTo(box.size());
+  image_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, box));
+}
+
+// The stub is as wide as the card unless that would make it taller than the image's box.
+double WidgetRecommendation::stubWidth() const {
+  return std::min<double>(width(), imageRect().height());
+}
+
 QWidget* WidgetRecommendation::makeImage() {
-  if (imageFailed_) return new WidgetDishPlaceholder(width());
+  if (imageFailed_) return new WidgetDishPlaceholder(stubWidth());
   const QPointer<WidgetRecommendation> self(this);
   WidgetNetworkImage::Hooks hooks;
-  hooks.placeholder = [self] {
-    return new WidgetShimmerPlaceholder(self ? self->imageRect().height() : 0);
-  };
+  // The image view gives its placeholder the image's box, which the card knows only once it
+  // has its own size.
+  hooks.placeholder = [] { return WidgetShimmerPlaceholder::filling(); };
   hooks.errorWidget = [self](const QString&) -> QWidget* {
     if (self && !self->imageFailed_) {
       self->imageFailed_ = true;
       QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [self] { if (self) self->showImage(); },
+          QCoreApplication::instance(),
+          [self] {
+            if (self) self->showImage();
+          },
           Qt::QueuedConnection);
     }
-    return new WidgetDishPlaceholder(self ? self->width() : 0);
+    return new WidgetDishPlaceholder(self ? self->stubWidth() : 0);
   };
   const bool rectangle =
       currentDesignConfig().getProductImageShape() == ProductImageShape::rectangle;
   return new WidgetNetworkImage(recommendation_.imageUrl(),
-                                rectangle ? ImageFit::fitWidth : ImageFit::cover,
-                                std::move(hooks), locate<ServiceDishImages>());
+                                rectangle ? ImageFit::fitWidth : ImageFit::cover, std::move(hooks),
+                                locate<ServiceDishImages>());
 }
 
 WidgetRecommendation::Box WidgetRecommendation::box() const {
@@ -125,7 +146,7 @@ WidgetRecommendation::Box WidgetRecommendation::box() const {
   const double padding = isSingle_ ? 40 : 16 * k;
   const double bottomGap = isSingle_ ? 14 : 0;
   const double imageHeight = kImageHeight * k;
-  const double rowHeight = 12 * k * kLineHeight;
+  const double rowHeight = rowTextSize(k) * kLineHeight;
   const double rowTop = height() - padding - bottomGap - rowHeight;
   const double nameTop = imageHeight + padding;
   const double inner = width() - 2 * padding;
@@ -162,9 +183,7 @@ QString WidgetRecommendation::currencyText() const {
 TextStyle WidgetRecommendation::nameStyle(double size) const {
   const bool dark = isDark();
   TextStyle style = configSwitch(
-      [&](const DesignConfigBasic& s) {
-        return s.styleSmall12().withColor(colorOf(s, "basic_3"));
-      },
+      [&](const DesignConfigBasic& s) { return s.styleSmall12().withColor(colorOf(s, "basic_3")); },
       [&](const DesignConfigClassic& s) {
         return s.styleSmall12().withColor(colorOf(s, "basic_2"));
       },
@@ -181,7 +200,7 @@ TextStyle WidgetRecommendation::rowStyle(bool variations) const {
   TextStyle style = configSwitch([](const DesignConfigBasic& s) { return s.styleSmall12(); },
                                  [](const DesignConfigClassic& s) { return s.styleSmall12(); },
                                  [](const DesignConfigModern& s) { return s.styleSmall12(); });
-  style = style.withSize(12 * box().k);
+  style = style.withSize(rowTextSize(box().k));
   style.height = kLineHeight;
   if (variations) style.variations = kCondensedSemiBold;
   return style;
@@ -208,7 +227,8 @@ QRectF WidgetRecommendation::sizeTextRect() const {
   const QString text = sizeText();
   if (text.isEmpty()) return {};
   const QRectF row = box().row;
-  const double width = QFontMetricsF(rowStyle(switchSelectsBasic()).toFont()).horizontalAdvance(text);
+  const double width =
+      QFontMetricsF(rowStyle(switchSelectsBasic()).toFont()).horizontalAdvance(text);
   return {row.left(), row.top(), width, row.height()};
 }
 
@@ -219,8 +239,13 @@ QRectF WidgetRecommendation::priceRect() const {
   return {row.right() - width, row.top(), width, row.height()};
 }
 
-void WidgetRecommendation::resizeEvent(QResizeEvent*) {
-  if (image_) image_->setGeometry(imageRect().toRect());
+void WidgetRecommendation::resizeEvent(QResizeEvent* event) {
+  // A stub drawn at a given width is drawn anew at the card's width.
+  if (imageFailed_ && event->oldSize().width() != width()) {
+    showImage();
+  } else if (image_) {
+    placeImage();
+  }
   if (nameGroup_) nameGroup_->report(this, ownNameSize());
 }
 
@@ -232,50 +257,70 @@ void WidgetRecommendation::paintEvent(QPaintEvent*) {
   clip.addRoundedRect(rect(), radius, radius);
   painter.setClipPath(clip);
   painter.fillRect(rect(), background());
-  paintName(painter, box().name);
-  paintRow(painter);
+  for (const PaintedText& text : paintedTexts()) {
+    painter.setFont(text.font);
+    painter.setPen(text.color);
+    painter.drawText(text.box, Qt::AlignLeft | Qt::AlignVCenter, text.text);
+  }
 }
 
-void WidgetRecommendation::paintName(QPainter& painter, const QRectF& area) const {
+QList<PaintedText> WidgetRecommendation::paintedTexts() const { return nameLines() + rowTexts(); }
+
+QList<PaintedText> WidgetRecommendation::nameLines() const {
+  const QRectF area = box().name;
   const double size = nameGroup_ ? nameGroup_->size(ownNameSize()) : ownNameSize();
   const TextStyle style = nameStyle(size);
+  const QFont font = style.toFont();
+  const QFontMetricsF metrics(font);
   const QString name = toUpperCaseIfDefault(ToolsRichText::prepareDishName(recommendation_.name()));
   bool overflow = false;
-  const QStringList lines = wrappedLines(name, style.toFont(), area.width(), &overflow);
-  painter.setFont(style.toFont());
-  painter.setPen(style.color.value_or(Qt::black));
+  const QColor card = background();
+  QList<PaintedText> lines;
   double y = area.top();
-  for (const QString& line : lines) {
-    painter.drawText(QRectF(area.left(), y, area.width(), size * kLineHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, line);
+  for (const QString& line : wrappedLines(name, font, area.width(), &overflow)) {
+    const QRectF lineBox(area.left(), y, area.width(), size * kLineHeight);
+    const bool fits = metrics.horizontalAdvance(line) <= area.width() + 0.5 &&
+                      lineBox.bottom() <= area.bottom() + 0.5;
+    lines.append(
+        {line, lineBox, readableOn(card, style.color.value_or(Qt::black)), card, font, fits});
     y += size * kLineHeight;
   }
+  return lines;
 }
 
-void WidgetRecommendation::paintRow(QPainter& painter) const {
+QList<PaintedText> WidgetRecommendation::rowTexts() const {
   const bool dark = isDark();
   const bool dishTint = currentDesignConfig().backgroundDish().has_value();
-  const QColor sizeColor = styleColor("dark_1", "dark_1", "basic_2");
+  // The card takes its colour from the dish's photo: the texts keep theirs where they read on
+  // it.
+  const QColor card = background();
+  const QColor sizeColor = readableOn(card, styleColor("dark_1", "dark_1", "basic_2"));
   const char* modernAmount = dark ? "basic_3" : "secondary";
-  QColor amountColor = dishTint ? styleColor("basic_3", "general", modernAmount)
+  const QColor amountColor =
+      readableOn(card, dishTint ? styleColor("basic_3", "general", modernAmount)
                                 : currentDesignConfig().productListPriceTextColor().value_or(
-                                      styleColor("general", "general", modernAmount));
-  const QColor currencyColor = dishTint ? styleColor("basic_3", "dark_1", "basic_2")
-                                        : styleColor("dark_1", "dark_1", "basic_2");
-  const QFont sizeFont = rowStyle(switchSelectsBasic()).toFont();
-  painter.setFont(sizeFont);
-  if (const QString size = sizeText(); !size.isEmpty()) {
-    painter.setPen(sizeColor);
-    painter.drawText(sizeTextRect(), Qt::AlignLeft | Qt::AlignVCenter, size);
-  }
+                                      styleColor("general", "general", modernAmount)));
+  const QColor currencyColor =
+      readableOn(card, dishTint ? styleColor("basic_3", "dark_1", "basic_2")
+                                : styleColor("dark_1", "dark_1", "basic_2"));
+  const QFont font = rowStyle(switchSelectsBasic()).toFont();
+  const QFontMetricsF metrics(font);
+  const QRectF row = box().row;
   const QRectF price = priceRect();
-  const double amountWidth = QFontMetricsF(sizeFont).horizontalAdvance(amountText());
-  painter.setPen(amountColor);
-  painter.drawText(QRectF(price.left(), price.top(), amountWidth, price.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, amountText());
-  painter.setPen(currencyColor);
-  painter.drawText(price.adjusted(amountWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   currencyText());
+  const double amountWidth = metrics.horizontalAdvance(amountText());
+  // Money must be whole: the price may take the row up to the card's padding, and the size
+  // text only what the price leaves.
+  const bool priceFits = price.left() >= row.left() - 0.5 && metrics.height() <= row.height() + 0.5;
+  QList<PaintedText> texts;
+  if (const QString size = sizeText(); !size.isEmpty()) {
+    const QRectF sizeBox = sizeTextRect();
+    texts.append({size, sizeBox, sizeColor, card, font, sizeBox.right() <= price.left() + 0.5});
+  }
+  texts.append({amountText(), QRectF(price.left(), price.top(), amountWidth, price.height()),
+                amountColor, card, font, priceFits});
+  texts.append(
+      {currencyText(), price.adjusted(amountWidth, 0, 0, 0), currencyColor, card, font, priceFits});
+  return texts;
 }
 
 }  // namespace gs

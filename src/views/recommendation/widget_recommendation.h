@@ -3,6 +3,7 @@
 #include "app/models/loyalty.h"
 #include "core/models/text_style.h"
 #include "support/events/tools_event_bus.h"
+#include "views/widgets/text/painted_text.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,7 @@ namespace gs {
 class NameSizeGroup;
 
 // A recommended dish: photo, name, weight and price on a card tinted from the photo.
-class WidgetRecommendation : public QWidget {
+class WidgetRecommendation : public QWidget, public PaintedTextSource {
   Q_OBJECT
 
  public:
@@ -39,6 +40,7 @@ class WidgetRecommendation : public QWidget {
   QRectF imageRect() const;
   // The name's font size before the group's smallest applies.
   double ownNameSize() const;
+  QList<PaintedText> paintedTexts() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,11 +51,15 @@ class WidgetRecommendation : public QWidget {
   Box box() const;
   QWidget* makeImage();
   void showImage();
+  void placeImage();
+  double stubWidth() const;
   TextStyle nameStyle(double size) const;
   TextStyle rowStyle(bool variations) const;
   bool nameFits(double size, double width, double height) const;
-  void paintName(QPainter& painter, const QRectF& area) const;
-  void paintRow(QPainter& painter) const;
+  // The name's lines as drawn, each in its own line box.
+  QList<PaintedText> nameLines() const;
+  // Size, amount and currency as drawn.
+  QList<PaintedText> rowTexts() const;
 
   Recommendation recommendation_;
   bool isSingle_;

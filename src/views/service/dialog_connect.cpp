@@ -32,13 +32,13 @@ namespace gs {
 
 namespace {
 
-constexpr double kMinWidth = 350;        // design units of font size
-constexpr double kPadding = 30;          // design units of font size
-constexpr double kTitleHeight = 70;      // design units of height
-constexpr double kMessageHeight = 40;    // design units of height
-constexpr double kErrorGap = 9;          // design units of height
-constexpr double kSectionGap = 20;       // design units of height
-constexpr double kButtonHeight = 50;     // design units of height
+constexpr double kMinWidth = 350;      // design units of font size
+constexpr double kPadding = 30;        // design units of font size
+constexpr double kTitleHeight = 70;    // design units of height
+constexpr double kMessageHeight = 40;  // design units of height
+constexpr double kErrorGap = 9;        // design units of height
+constexpr double kSectionGap = 20;     // design units of height
+constexpr double kButtonHeight = 50;   // design units of height
 constexpr int kFieldPadding = 20;
 
 int rounded(double value) { return int(std::lround(value)); }
@@ -85,8 +85,8 @@ void DialogConnect::build() {
   column->setSpacing(0);
   body_->setMinimumWidth(rounded(f(kMinWidth)));
 
-  auto* title = wrappedLabel(toUpperCaseIfDefault(AppTranslates::dialogConnectTitle),
-                             QStringLiteral("title"));
+  auto* title = alertTitleLabel(toUpperCaseIfDefault(AppTranslates::dialogConnectTitle),
+                                QStringLiteral("title"));
   styleAlertTitle(title);
   title->setAlignment(Qt::AlignCenter);
   title->setMinimumHeight(rounded(h(kTitleHeight)));
@@ -119,9 +119,7 @@ void DialogConnect::build() {
   codeError_ = new QLabel(toString(AppTranslates::dialogConnectErrorCode));
   codeError_->setObjectName(QStringLiteral("codeError"));
   codeError_->setAlignment(Qt::AlignHCenter);
-  // Modern's dark panel swallows its error red; its PIN dialog says errors in "secondary" too.
-  styleLabel(codeError_, styleText("small", "small", "small_2"),
-             styleColor("error", "error", "secondary"));
+  styleLabel(codeError_, styleText("small", "small", "small_2"), errorTextColor());
   // Hidden but kept in the layout: the panel does not jump when the error comes and goes.
   QSizePolicy keepSpace = codeError_->sizePolicy();
   keepSpace.setRetainSizeWhenHidden(true);
@@ -235,12 +233,12 @@ QCoro::Task<std::optional<RootPayload>> DialogConnect::requestPayload(QPointer<D
 }
 
 QCoro::Task<bool> DialogConnect::confirm(QPointer<DialogConnect> self, RootPayload payload) {
-  auto* alert = WidgetAlert::question(
-      toString(AppTranslates::connectConfirmTitle),
-      withPlaceholders(toString(AppTranslates::connectConfirmMessage),
-                       {payload.payload.terminalInfo.restaurant.name})
-          .trimmed(),
-      toString(AppTranslates::connectConfirmAccept));
+  auto* alert =
+      WidgetAlert::question(toString(AppTranslates::connectConfirmTitle),
+                            withPlaceholders(toString(AppTranslates::connectConfirmMessage),
+                                             {payload.payload.terminalInfo.restaurant.name})
+                                .trimmed(),
+                            toString(AppTranslates::connectConfirmAccept));
   auto asking = alert->open();
   const QVariant answer = co_await std::move(asking);
   if (!isOpen(self) || !isDialogAccepted(answer)) co_return false;

@@ -66,7 +66,8 @@ QHBoxLayout* cellRow() {
 
 }  // namespace
 
-DialogSettingsPin::DialogSettingsPin(QWidget* parent) : QWidget(parent), input_(new QLineEdit(this)) {
+DialogSettingsPin::DialogSettingsPin(QWidget* parent)
+    : QWidget(parent), input_(new QLineEdit(this)) {
   setObjectName(QStringLiteral("DialogSettingsPin"));
   auto* opacity = new QGraphicsOpacityEffect(input_);
   opacity->setOpacity(0);
@@ -92,8 +93,7 @@ DialogSettingsPin::DialogSettingsPin(QWidget* parent) : QWidget(parent), input_(
 
 QCoro::Task<QVariant> DialogSettingsPin::show() {
   if (!WidgetGeneralDialog::canOpen(RouteNames::settingsPin)) co_return QVariant();
-  auto opening =
-      WidgetGeneralDialog::open(new DialogSettingsPin, RouteNames::settingsPin, true);
+  auto opening = WidgetGeneralDialog::open(new DialogSettingsPin, RouteNames::settingsPin, true);
   co_return co_await std::move(opening);
 }
 
@@ -113,8 +113,8 @@ QWidget* DialogSettingsPin::buildPanel() {
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   column->setSpacing(0);
 
-  auto* title = wrappedLabel(toUpperCaseIfDefault(AppTranslates::settingsPinTitle),
-                             QStringLiteral("title"));
+  auto* title = alertTitleLabel(toUpperCaseIfDefault(AppTranslates::settingsPinTitle),
+                                QStringLiteral("title"));
   title->setContentsMargins(kTitlePadding, 0, kTitlePadding, 0);
   styleAlertTitle(title);
   column->addWidget(title);
@@ -144,8 +144,7 @@ QWidget* DialogSettingsPin::buildCodeArea() {
   error_ = new QLabel;
   error_->setObjectName(QStringLiteral("pinError"));
   error_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  styleLabel(error_, styleText("small", "small", "small_2"),
-             styleColor("error", "general", "secondary"));
+  styleLabel(error_, styleText("small", "small", "small_2"), errorTextColor());
   column->addWidget(error_);
   column->addSpacing(10);
 

@@ -2,6 +2,7 @@
 
 #include "core/services/style_switch.h"
 #include "views/widgets/designed/kit_style.h"
+#include "views/widgets/text/line_limited_label.h"
 
 namespace gs {
 
@@ -29,6 +30,13 @@ QLabel* wrappedLabel(const QString& text, const QString& objectName) {
   return label;
 }
 
+QLabel* alertTitleLabel(const QString& text, const QString& objectName) {
+  auto* label = new LineLimitedLabel(text, kTitleMaxLines);
+  label->setObjectName(objectName);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  return label;
+}
+
 QColor alertTitleColor() {
   return styleColor("basic_3", "basic_2", isLight() ? "basic_1" : "basic_3");
 }
@@ -36,7 +44,11 @@ QColor alertTitleColor() {
 void styleAlertTitle(QLabel* title) {
   const std::optional<int> weight = byStyle<std::optional<int>>(500, std::nullopt, 800);
   styleLabel(title, styleText("name", "name", "name"), alertTitleColor(), weight);
-  title->setMaximumHeight(kTitleMaxLines * title->fontMetrics().lineSpacing());
+}
+
+QColor errorTextColor() {
+  return isDark() ? styleColor("error", "error", "error")
+                  : styleColor("error", "secondary", "secondary");
 }
 
 void styleAlertMessage(QLabel* message) {

@@ -31,6 +31,14 @@ using namespace std::chrono_literals;
 constexpr double kTitlePadding = 32;
 constexpr double kMessageWidth = 300;  // design units of font size
 constexpr double kButtonHeight = 50;   // design units of height
+constexpr long kBadgeRadius = 20;
+
+// Classic's `dark_1` is too light for its light panel; modern's is as dark as its panel, which
+// is dark in both themes.
+QColor errorLabelColor() {
+  return isDark() ? styleColor("basic_3", "dark_1", "error")
+                  : styleColor("basic_3", "dark_2", "general");
+}
 
 }  // namespace
 
@@ -85,7 +93,7 @@ void WidgetAlert::build() {
   layout->setContentsMargins(padding, padding, padding, padding);
   layout->setSpacing(0);
 
-  title_ = wrappedLabel(toUpperCaseIfDefault(titleText_), QStringLiteral("title"));
+  title_ = alertTitleLabel(toUpperCaseIfDefault(titleText_), QStringLiteral("title"));
   title_->setContentsMargins(int(kTitlePadding), 0, int(kTitlePadding), 0);
   if (options_.isError) {
     errorLabel_ = new QLabel(toString(AppTranslates::alertError));
@@ -142,18 +150,22 @@ void WidgetAlert::rebuild() {
   styleAlertTitle(title_);
   if (errorLabel_) {
     const auto weight = isModern() ? std::optional<int>() : 600;
-    styleLabel(errorLabel_, styleText("small_2", "small_2", "small_2"),
-               styleColor("basic_3", "dark_1", "dark_1"), weight);
+    styleLabel(errorLabel_, styleText("small_2", "small_2", "small_2"), errorLabelColor(), weight);
   }
   if (message_) styleAlertMessage(message_);
   if (badge_) {
     const QColor color = WidgetAppButton::look(true).textColor;
-    badge_->setFont(WidgetAppButton::textStyle().toFont());
+    const QFont font = WidgetAppButton::textStyle().toFont();
+    badge_->setFont(font);
+    const long vertical = std::lround(h(4));
+    // A radius over half the height is not drawn at all, which leaves a square box.
+    const long height = QFontMetrics(font).height() + 2 * vertical + 2;
     badge_->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 20px;"
-                       " padding: %2px %3px; background: transparent; }")
+        QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: %2px;"
+                       " padding: %3px %4px; background: transparent; }")
             .arg(color.name(QColor::HexArgb))
-            .arg(std::lround(h(4)))
+            .arg(std::min(kBadgeRadius, height / 2))
+            .arg(vertical)
             .arg(std::lround(w(8))));
   }
   primary_->face()->syncLook();

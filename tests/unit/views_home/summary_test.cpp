@@ -56,7 +56,7 @@ TEST_F(Summary, AmountDiscountAndTotalUnderRoundingDown) {
   EXPECT_LT(halfway, 150);
   time->advance(1100ms);
   EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "—150");
-  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("green"));
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("plain_2"));
   EXPECT_EQ(test::textOf(summary.get(), "summaryTotal"), "1.350 ₽");
   EXPECT_EQ(test::textOf(summary.get(), "summaryPoints"), "0");
 }
@@ -64,8 +64,8 @@ TEST_F(Summary, AmountDiscountAndTotalUnderRoundingDown) {
 TEST_F(Summary, ZeroDiscountHasNoDashAndTheZeroColour) {
   show(order(1500, 0, 0));
   EXPECT_EQ(test::textOf(summary.get(), "summaryDiscount"), "0");
-  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("basic_2"));
-  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscountCurrency"), styleColor("basic_2"));
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscount"), styleColor("dark_1"));
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryDiscountCurrency"), styleColor("dark_1"));
 }
 
 // Where the style gave a text its background's own colour, it takes one that stands out.
@@ -117,7 +117,7 @@ TEST_F(Summary, AmountDueByRule) {
 TEST_F(Summary, PointsSpentAreCutToCentsAndGrouped) {
   show(order(5000, 0, 1234.567));
   EXPECT_EQ(test::textOf(summary.get(), "summaryPoints"), "1" + kNbsp + "234.56");
-  EXPECT_EQ(test::colorOf(summary.get(), "summaryPoints"), styleColor("green"));
+  EXPECT_EQ(test::colorOf(summary.get(), "summaryPoints"), styleColor("plain_2"));
 }
 
 TEST(AnimatedCounterFormat, GroupsAndFractionDigits) {
@@ -174,7 +174,8 @@ TEST_F(Summary, LoyaltyBoxes) {
   EXPECT_FALSE(boxes.bonusBox()->isHidden());
   EXPECT_EQ(test::textOf(&boxes, "bonusFigure"), "0");
   EXPECT_EQ(boxes.bonusBox()->background(), styleColor("basic_2"));
-  EXPECT_EQ(test::colorOf(&boxes, "bonusFigure"), styleColor("plain_1"));
+  // `plain_1` does not read on the zero box: the style's darkest neutral does.
+  EXPECT_EQ(test::colorOf(&boxes, "bonusFigure"), styleColor("basic_3"));
   EXPECT_EQ(boxes.promotionsBox()->background(), styleColor("basic_2"));
   EXPECT_EQ(boxes.bonusBox()->title()->text(), "ВЫ МОГЛИ БЫ НАКОПИТЬ");
 

@@ -196,7 +196,7 @@ TEST_F(Alerts, HeaderOrderAndColoursFollowTheStyle) {
     const char* errorKey;
   };
   for (const Case& c : {Case{"basic", false, "basic_3"}, Case{"classic", true, "dark_1"},
-                        Case{"modern", true, "dark_1"}}) {
+                        Case{"modern", true, "general"}}) {
     SCOPED_TRACE(c.preset);
     useDesign(c.preset);
     WidgetAlert::Options options;
@@ -230,7 +230,8 @@ TEST_F(Alerts, PresenterRetryAlertIsNotCancelableRetriesByItselfAndReportsItsClo
   WidgetAlertPresenter presenter;
   int retries = 0;
   int closings = 0;
-  ASSERT_TRUE(presenter.showErrorRetry("subscribe: 502", [&] { ++retries; }, [&] { ++closings; }));
+  ASSERT_TRUE(presenter.showErrorRetry(
+      "subscribe: 502", [&] { ++retries; }, [&] { ++closings; }));
   ASSERT_EQ(navigator()->routeNames(), QStringList{"alert"});
   EXPECT_FALSE(topDialog()->isCancelable());
   time->advance(10s);
@@ -238,7 +239,8 @@ TEST_F(Alerts, PresenterRetryAlertIsNotCancelableRetriesByItselfAndReportsItsClo
   EXPECT_EQ(closings, 1);
 
   navigator()->setHost(nullptr);
-  EXPECT_FALSE(presenter.showErrorRetry("again", [&] { ++retries; }, [&] { ++closings; }));
+  EXPECT_FALSE(presenter.showErrorRetry(
+      "again", [&] { ++retries; }, [&] { ++closings; }));
   EXPECT_EQ(closings, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "views/widgets/designed/kit_style.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -55,6 +56,27 @@ ButtonLook ButtonFace::shownLook() const {
   return shown;
 }
 
+QRectF ButtonFace::textBox() const { return QRectF(rect()).adjusted(padding_, 0, -padding_, 0); }
+
+QString ButtonFace::shownText(const QFont& font) const {
+  return QFontMetricsF(font).elidedText(text_, Qt::ElideRight, textBox().width());
+}
+
+QList<PaintedText> ButtonFace::paintedTexts() const {
+  if (text_.isEmpty()) return {};
+  const ButtonLook look = shownLook();
+  const QFont font = look.textStyle.toFont();
+  const QFontMetricsF metrics(font);
+  const QString shown = shownText(font);
+  const bool fits = metrics.horizontalAdvance(shown) <= textBox().width() + 0.5 &&
+                    metrics.height() <= textBox().height() + 0.5;
+  // An outlined button shows what lies below it behind its text.
+  const QColor ground = look.fill.alpha() == 255 ? look.fill : QColor();
+  const QSizeF size(metrics.horizontalAdvance(shown), metrics.height());
+  const QRectF box(textBox().center() - QPointF(size.width(), size.height()) / 2, size);
+  return {{shown, box, look.textColor, ground, font, fits}};
+}
+
 void ButtonFace::paintEvent(QPaintEvent*) {
   // A style switch changes the look without telling the button.
   if (!to_ || !sameColors(*to_, look_())) syncLook();
@@ -68,12 +90,10 @@ void ButtonFace::paintEvent(QPaintEvent*) {
   painter.setClipPath(shape);
   painter.fillPath(shape, look.fill);
   if (!text_.isEmpty()) {
-    painter.setFont(look.textStyle.toFont());
+    const QFont font = look.textStyle.toFont();
+    painter.setFont(font);
     painter.setPen(look.textColor);
-    const QRectF textBox = QRectF(rect()).adjusted(padding_, 0, -padding_, 0);
-    const QString line =
-        painter.fontMetrics().elidedText(text_, Qt::ElideRight, int(textBox.width()));
-    painter.drawText(textBox, Qt::AlignCenter, line);
+    painter.drawText(textBox(), Qt::AlignCenter, shownText(font));
   }
   painter.fillPath(shape, look.cover);
   painter.setClipping(false);

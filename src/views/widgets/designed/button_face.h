@@ -2,6 +2,7 @@
 
 #include "core/models/text_style.h"
 #include "views/widgets/designed/kit_animation.h"
+#include "views/widgets/text/painted_text.h"
 
 #include <QColor>
 #include <QWidget>
@@ -24,7 +25,7 @@ struct ButtonLook {
 
 // The painted body of the designed buttons: rounded, outlined, clipped, with one centred line
 // of text. Colour changes fade over 200 ms.
-class ButtonFace : public QWidget {
+class ButtonFace : public QWidget, public PaintedTextSource {
  public:
   static constexpr milliseconds kColorFade{200};
   using LookProvider = std::function<ButtonLook()>;
@@ -40,11 +41,16 @@ class ButtonFace : public QWidget {
 
   // The look being drawn now (between two looks while fading).
   ButtonLook shownLook() const;
+  QList<PaintedText> paintedTexts() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QRectF textBox() const;
+  // The text cut with an ellipsis to one line of the box.
+  QString shownText(const QFont& font) const;
+
   LookProvider look_;
   QString text_;
   double padding_ = 0;

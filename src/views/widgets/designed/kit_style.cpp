@@ -62,10 +62,40 @@ QColor mixColors(const QColor& from, const QColor& to, double t) {
                 mix(from.blue(), to.blue()), mix(from.alpha(), to.alpha()));
 }
 
+namespace {
+
+double relativeLuminance(const QColor& color) {
+  return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
+         0.0722 * channel(color.blue());
+}
+
+}  // namespace
+
 bool isLightColor(const QColor& color) {
-  const double luminance = 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
-                           0.0722 * channel(color.blue());
+  const double luminance = relativeLuminance(color);
   return (luminance + 0.05) * (luminance + 0.05) > 0.0525;
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double first = relativeLuminance(a);
+  const double second = relativeLuminance(b);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor readableOn(const QColor& background, const QColor& preferred) {
+  constexpr double kBodyText = 4.5;
+  if (contrastRatio(preferred, background) >= kBodyText) return preferred;
+  QColor best = preferred;
+  const auto consider = [&](const QColor& candidate) {
+    if (contrastRatio(candidate, background) > contrastRatio(best, background)) best = candidate;
+  };
+  for (const char* key : {"basic_1", "basic_3", "plain_1"}) consider(styleColor(key, key, key));
+  // On a middle tone that none of them reads on, only black or white does.
+  if (contrastRatio(best, background) < kBodyText) {
+    consider(Qt::black);
+    consider(Qt::white);
+  }
+  return best;
 }
 
 QPixmap renderSvg(QSvgRenderer& renderer, QSize size, std::optional<QColor> tint) {

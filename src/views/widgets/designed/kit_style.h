@@ -53,6 +53,12 @@ QColor withAlpha(QColor color, int alpha);
 QColor mixColors(const QColor& from, const QColor& to, double t);
 // Light when (relative luminance + 0.05)² > 0.0525.
 bool isLightColor(const QColor& color);
+// WCAG 2 contrast ratio of two opaque colours: 1 for equal colours, 21 for black on white.
+double contrastRatio(const QColor& a, const QColor& b);
+// `preferred` when a text in it reads on `background` (4.5:1); otherwise whichever of the
+// style's `basic_1`, `basic_3` and `plain_1` reads best there, or black or white when none of
+// them reads. For texts on colours that the theme, the configuration or a photo decide.
+QColor readableOn(const QColor& background, const QColor& preferred);
 
 // The vector image drawn at `size`, tinted (source-in) with `tint` when one is given.
 QPixmap renderSvg(QSvgRenderer& renderer, QSize size, std::optional<QColor> tint = std::nullopt);

@@ -28,7 +28,7 @@ ButtonLook WidgetAppButton::look(bool enabled) {
   look.border = look.fill;
   look.borderWidth = dividerSize();
   look.radius = buttonCornerRadius();
-  look.textColor = primaryTextColor(enabled);
+  look.textColor = readableOn(look.fill, primaryTextColor(enabled));
   look.textStyle = textStyle();
   if (!enabled && isModern())
     look.cover = withAlpha(styleColor("plain_1", "plain_1", "plain_1"), 26);

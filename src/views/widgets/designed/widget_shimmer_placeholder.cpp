@@ -13,10 +13,19 @@ namespace {
 constexpr double kBand = 0.3;  // width of the light band, as a part of the block's width
 }
 
-WidgetShimmerPlaceholder::WidgetShimmerPlaceholder(double height, QWidget* parent)
+WidgetShimmerPlaceholder::WidgetShimmerPlaceholder(QWidget* parent)
     : QWidget(parent), sweep_(kSweep, [this](double) { update(); }) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+WidgetShimmerPlaceholder::WidgetShimmerPlaceholder(double height, QWidget* parent)
+    : WidgetShimmerPlaceholder(parent) {
   setFixedHeight(int(std::lround(height)));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+WidgetShimmerPlaceholder* WidgetShimmerPlaceholder::filling(QWidget* parent) {
+  return new WidgetShimmerPlaceholder(parent);
 }
 
 QColor WidgetShimmerPlaceholder::baseColor() const {

@@ -6,12 +6,15 @@
 
 namespace gs {
 
-// A loading block: full width, the given height, a light band sweeping across it.
+// A loading block: full width, the given height (or the whole box it is given), a light band
+// sweeping across it.
 class WidgetShimmerPlaceholder : public QWidget {
  public:
   static constexpr milliseconds kSweep{1500};
 
   explicit WidgetShimmerPlaceholder(double height, QWidget* parent = nullptr);
+  // Fills whatever box its parent gives it, as a placeholder for a picture not yet loaded.
+  static WidgetShimmerPlaceholder* filling(QWidget* parent = nullptr);
 
   QColor baseColor() const;
   QColor highlightColor() const;
@@ -23,6 +26,8 @@ class WidgetShimmerPlaceholder : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  explicit WidgetShimmerPlaceholder(QWidget* parent);
+
   KitAnimation sweep_;
 };
 

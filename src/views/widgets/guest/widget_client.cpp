@@ -8,6 +8,7 @@
 #include "views/widgets/designed/widget_app_divider.h"
 #include "views/widgets/guest/guest_card.h"
 #include "views/widgets/guest/widget_profile_image.h"
+#include "views/widgets/text/line_limited_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,24 +32,6 @@ QLabel* textLabel(const QString& text, const TextStyle& style, const QColor& col
   return label;
 }
 
-// A one-line label that cuts its text with an ellipsis to the width it gets.
-class ElidedLabel : public QLabel {
- public:
-  ElidedLabel(QString text, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
-    setMinimumWidth(1);
-    setText(full_);
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-    QLabel::resizeEvent(event);
-  }
-
- private:
-  QString full_;
-};
-
 TextStyle smallStyle() {
   return textSwitch([](const DesignConfigBasic& s) { return s.styleSmall12(); },
                     [](const DesignConfigClassic& s) { return s.styleSmall12(); },
@@ -66,7 +49,7 @@ QColor topColor() { return styleColor("basic_3", "basic_1", "basic_1"); }
 
 QLabel* elided(const QString& text, const TextStyle& style, Qt::Alignment alignment,
                QWidget* parent) {
-  auto* label = new ElidedLabel(text, parent);
+  auto* label = new LineLimitedLabel(text, 1, parent);
   label->setFont(style.toFont());
   label->setAlignment(alignment);
   label->setStyleSheet(QStringLiteral("color: %1").arg(topColor().name(QColor::HexArgb)));
@@ -133,9 +116,12 @@ QWidget* WidgetClient::buildTopRow(QWidget* card) {
   auto* pointsColumn = new QVBoxLayout(points);
   pointsColumn->addWidget(textLabel(toString(AppTranslates::pluralBonusZero), smallStyle(),
                                     topColor(), Qt::AlignCenter, points));
-  pointsColumn->addWidget(
-      elided(ToolsMapper::roundPrice_optionalDot(static_cast<double>(inputs_.clientPointsTotal)),
-             nameStyle(), Qt::AlignCenter, points));
+  // The balance is never cut: the name beside it gives way.
+  QLabel* balance =
+      textLabel(ToolsMapper::roundPrice_optionalDot(static_cast<double>(inputs_.clientPointsTotal)),
+                nameStyle(), topColor(), Qt::AlignCenter, points);
+  balance->setObjectName(QStringLiteral("clientPointsTotal"));
+  pointsColumn->addWidget(balance);
   row->addWidget(points);
   return top;
 }

@@ -83,9 +83,7 @@ QRectF WidgetNetworkImage::imageRect() const {
     drawn = QSizeF(box.width(), box.width() * image_.height() / std::max(1, image_.width()));
   }
   double top = (box.height() - drawn.height()) / 2;
-  if (fit_ == ImageFit::fitWidth && alignment_.testFlag(Qt::AlignBottom)) {
-    top = box.height() - drawn.height();
-  }
+  if (alignment_.testFlag(Qt::AlignBottom)) top = box.height() - drawn.height();
   return {QPointF((box.width() - drawn.width()) / 2, top), drawn};
 }
 

@@ -3,6 +3,7 @@
 #include "core/services/style_switch.h"
 #include "views/widgets/designed/kit_style.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -69,8 +70,7 @@ void paintBox(QPainter& painter, const QRectF& rect, const QColor& color, double
 
 }  // namespace
 
-WidgetSliderIndicator::WidgetSliderIndicator(int count, int current, int threshold,
-                                             QWidget* parent)
+WidgetSliderIndicator::WidgetSliderIndicator(int count, int current, int threshold, QWidget* parent)
     : QWidget(parent), count_(count), current_(current), threshold_(threshold) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -116,6 +116,17 @@ void WidgetSliderIndicator::paintDots(QPainter& painter) const {
     painter.drawEllipse(box);
     x += kDot + kGap;
   }
+}
+
+QList<PaintedText> WidgetSliderIndicator::paintedTexts() const {
+  if (!showsCounter()) return {};
+  const IndicatorLook style = look();
+  const QFont font = style.counterStyle.toFont();
+  const QFontMetricsF metrics(font);
+  const bool fits = metrics.horizontalAdvance(counterText()) <= width() + 0.5 &&
+                    metrics.height() <= height() + 0.5;
+  return {{counterText(), QRectF(rect()), style.counterStyle.color.value_or(Qt::black), style.box,
+           font, fits}};
 }
 
 void WidgetSliderIndicator::paintCounter(QPainter& painter) const {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "views/widgets/text/painted_text.h"
+
 #include <QWidget>
 
 namespace gs {
 
 // Where a carousel stands: nothing for one page, dots up to `threshold - 1` pages, a counter
 // such as "3 / 12" from `threshold` pages on.
-class WidgetSliderIndicator : public QWidget {
+class WidgetSliderIndicator : public QWidget, public PaintedTextSource {
  public:
   explicit WidgetSliderIndicator(int count = 0, int current = 0, int threshold = 6,
                                  QWidget* parent = nullptr);
@@ -16,6 +18,7 @@ class WidgetSliderIndicator : public QWidget {
   int current() const { return current_; }
   // "3 / 12" while the counter is shown, else empty.
   QString counterText() const;
+  QList<PaintedText> paintedTexts() const override;
   QSize sizeHint() const override;
 
  protected:
