@@ -4,7 +4,7 @@
 #include "support/app/uncaught_errors.h"
 #include "support/platform/termination_signals.h"
 #include "support/settings/settings.h"
-#include "views/home/screen_home.h"
+#include "views/display_views.h"
 
 #ifdef GS_TEST_FAULTS
 #include "app/boot/boot_test_faults.h"
@@ -25,8 +25,7 @@ gs::App::TestHooks testHooks() {
 QCoro::Task<> boot(QStringList args) {
   try {
     auto product = std::make_shared<gs::ConfigProduct>();
-    gs::App::WidgetFactory root = [] { return new gs::ScreenHome; };
-    auto started = gs::App::start(std::move(product), std::move(args), std::move(root), testHooks());
+    auto started = gs::App::start(std::move(product), std::move(args), gs::displayViews(), testHooks());
     co_await std::move(started);
   } catch (...) {
     // The boot log already holds the FATAL lines; the event loop may not be running yet.

@@ -7,6 +7,7 @@
 #include "core/translate/translate.h"
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
+#include "views/display_views.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -16,6 +17,7 @@ namespace gs::test {
 void setUpHomeServices(QSize screen) {
   Registry::instance().registerInstance<Config>(std::make_shared<ConfigProduct>());
   QCoro::waitFor(setupDI());
+  registerViewServices();
   QCoro::waitFor(locate<ToolsStorage>()->init());
   locate<Translate>()->init();
   locate<ServiceDrovikBuildConfig>()->initFromFile();

@@ -11,6 +11,7 @@
 #include "support/platform/paths.h"
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
+#include "views/display_views.h"
 #include "views/home/screen_home.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 #include "virtual_time.h"
@@ -34,6 +35,7 @@ constexpr int kImageWaitMs = 15000;
 
 void registerServices() {
   QCoro::waitFor(setupDI());
+  registerViewServices();
   auto& registry = Registry::instance();
   // The caller reports what it needs; the program's log stays quiet.
   registry.unregister<Logger>();

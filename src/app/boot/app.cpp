@@ -28,7 +28,6 @@
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/wrappers/wrapper_package_info.h"
-#include "views/service/widget_progress_dialog.h"
 
 #include <QApplication>
 
@@ -119,10 +118,6 @@ void applyStartPayload() {
   locate<ServicePayloads>()->setData(RootPayload{1, *App::startPayload()});
 }
 
-void installProgressDialog() {
-  locate<ToolsProgressIndicator>()->setBuilder(App::buildProgressDialog);
-}
-
 QCoro::Task<> resolveDeviceName() { co_await locate<ServiceDevice>()->getDeviceName(); }
 
 QString releaseLabel() {
@@ -145,8 +140,6 @@ QString App::versionLabel(const QString& version, const QString& buildNumber) {
 
 const std::optional<PayloadData>& App::startPayload() { return payloadSlot(); }
 
-QWidget* App::buildProgressDialog() { return new WidgetProgressDialog; }
-
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
   logI(QStringLiteral("tryParsePayloadData in args ") + listText(args));
   if (args.isEmpty()) {
@@ -166,12 +159,19 @@ std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
   }
 }
 
-QCoro::Task<> App::init(std::shared_ptr<Config> product) {
+QCoro::Task<> App::init(std::shared_ptr<Config> product, Views views) {
+  auto registerServices = [&views]() -> QCoro::Task<> {
+    co_await setupDI();
+    views.registerServices();
+  };
+  auto installProgressDialog = [&views] {
+    locate<ToolsProgressIndicator>()->setBuilder(views.progressDialog);
+  };
   AppSupport::setMessageBarColor(QColor(143, 192, 86));
   const std::vector<Step> steps{
       fatal("register_config", sync([product] { Registry::instance().registerInstance<Config>(product); })),
       fatal("widgets_binding", sync(ensureWidgetApplication)),
-      fatal("setupDI", setupDI, 15s),
+      fatal("setupDI", registerServices, 15s),
       tolerant("package_info", [] { return locate<WrapperPackageInfo>()->init(); }, 15s),
       fatal("error_handlers", sync(installErrorHandlers)),
       tolerant("device_ui_flags", sync(applyDeviceFlags)),
@@ -199,9 +199,9 @@ QCoro::Task<> App::init(std::shared_ptr<Config> product) {
   BootLogger::instance().log(QStringLiteral("App.init COMPLETE"));
 }
 
-QCoro::Task<> App::startUi(const WidgetFactory& root) {
+QCoro::Task<> App::startUi(const WidgetFactory& buildHome) {
   auto navigator = locate<ToolsNavigator>();
-  QWidget* home = root();
+  QWidget* home = buildHome();
   navigator->setHost(home);
   // The mockup overlay wraps every page the application shows.
   ShellWindow::instance().setContent(
@@ -210,7 +210,7 @@ QCoro::Task<> App::startUi(const WidgetFactory& root) {
   co_return;
 }
 
-QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, WidgetFactory root,
+QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, Views views,
                          TestHooks hooks) {
   hooksSlot() = std::move(hooks);
   auto& boot = BootLogger::instance();
@@ -221,7 +221,7 @@ QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, Widg
   auto hangHints = boot.startHangHints();
   bool appRunnerCalled = false;
   const std::vector<Step> beforeUi{
-      fatal("init", [product] { return init(product); }),
+      fatal("init", [product, views] { return init(product, views); }),
       fatal("parse_payload", sync([args] { payloadSlot() = tryParsePayloadData(args); })),
   };
   const std::vector<Step> applyPayload{fatal("apply_start_payload", sync(applyStartPayload))};
@@ -229,10 +229,10 @@ QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, Widg
     CrashClient::init(Settings::instance().crashReporterDsn(), releaseLabel());
     appRunnerCalled = true;
     boot.log(QStringLiteral("appRunner: starting the UI"));
-    co_await startUi(root);
+    co_await startUi(views.home);
   }, 30s)};
   const std::vector<Step> fallback{tolerant("runApp_fallback_after_crash_reporter_fail",
-                                            [&] { return startUi(root); })};
+                                            [&] { return startUi(views.home); })};
   try {
     co_await run(beforeUi);
     if (payloadSlot()) co_await run(applyPayload);

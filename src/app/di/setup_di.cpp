@@ -27,9 +27,6 @@
 #include "support/di/setup_support_di.h"
 #include "support/registry/registry.h"
 #include "support/wrappers/wrapper_package_info.h"
-#include "views/debug/screen_debug.h"
-#include "views/service/widget_alert_presenter.h"
-#include "views/widgets/designed/designed_transitions.h"
 
 namespace gs {
 
@@ -76,12 +73,6 @@ QCoro::Task<> setupDI() {
   registry.registerLazySingleton<AuthRestClient>();
   registry.registerLazySingleton<PayloadsRestClient>();
   registry.registerLazySingleton<TerminalsRestClient>();
-  registry.registerLazySingleton<ErrorAlertPresenter>(
-      [] { return std::make_shared<WidgetAlertPresenter>(); });
-  registry.registerLazySingleton<NavigatorTransitions>(
-      [] { return std::make_shared<DesignedTransitions>(); });
-  locate<ServiceDrovikDebug>()->setDeveloperScreenOpener(
-      [] { runDetached(openDeveloperScreen()); });
   co_return;
 }
 

@@ -70,11 +70,20 @@ QString nameOf(const QObject& owner, const QString& text) {
   return owner.objectName().isEmpty() ? text.left(40) : owner.objectName();
 }
 
+// `room` in the owner's coordinates.
+ShownText shownAt(QWidget& owner, const QString& text, const QRect& room, const QWidget& screen) {
+  ShownText shown;
+  shown.owner = &owner;
+  shown.name = nameOf(owner, text);
+  shown.text = text;
+  shown.room = QRect(owner.mapTo(&screen, room.topLeft()), room.size());
+  return shown;
+}
+
 void addLabel(QList<ShownText>& texts, QLabel& label, const QWidget& screen) {
   if (label.text().trimmed().isEmpty()) return;
   const QRect room = labelTextRoom(label);
-  const QRect screenRoom(label.mapTo(&screen, room.topLeft()), room.size());
-  ShownText shown{&label, nameOf(label, label.text()), label.text(), screenRoom};
+  ShownText shown = shownAt(label, label.text(), room, screen);
   shown.font = label.font();
   shown.pixelSize = QFontInfo(label.font()).pixelSize();
   shown.fits = label.contentsRect().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(room);
@@ -88,9 +97,7 @@ void addLabel(QList<ShownText>& texts, QLabel& label, const QWidget& screen) {
 void addPainted(QList<ShownText>& texts, QWidget& owner, const PaintedTextSource& source,
                 const QWidget& screen) {
   for (const PaintedText& painted : source.paintedTexts()) {
-    const QRect room = painted.box.toAlignedRect();
-    ShownText shown{&owner, nameOf(owner, painted.text), painted.text,
-                    QRect(owner.mapTo(&screen, room.topLeft()), room.size())};
+    ShownText shown = shownAt(owner, painted.text, painted.box.toAlignedRect(), screen);
     shown.color = painted.color;
     shown.ground = painted.ground;
     shown.font = painted.font;

@@ -10,6 +10,7 @@
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
 #include "test_env.h"
+#include "views/display_views.h"
 #include "virtual_time.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ class GuestViewTest : public ::testing::Test {
   void SetUp() override {
     auto setup = setupDI();
     runTask(std::move(setup));
+    registerViewServices();
     auto storage = locate<ToolsStorage>()->init();
     runTask(std::move(storage));
     logs = recordLogs();

@@ -13,6 +13,7 @@
 #include "support/storage/tools_storage.h"
 #include "support/tools/tools_navigator.h"
 #include "test_env.h"
+#include "views/display_views.h"
 #include "views/order/styled_label.h"
 #include "views/service/widget_general_dialog.h"
 
@@ -42,6 +43,7 @@ void HomeTest::SetUp() {
   time = &VirtualTime::install();
   copyShippedAssets();
   runTask(setupDI());
+  registerViewServices();
   auto& registry = Registry::instance();
   logs = std::make_shared<HomeLogCapture>();
   registry.unregister<Logger>();

@@ -1,4 +1,3 @@
-#include "app/boot/app.h"
 #include "app/models/app_context.h"
 #include "app/services/event_app_context_changed.h"
 #include "app/services/service_app_context.h"
@@ -247,7 +246,7 @@ TEST_F(Alerts, PresenterRetryAlertIsNotCancelableRetriesByItselfAndReportsItsClo
 TEST_F(Alerts, OverlappingProgressEntriesShowOneToneOverlayThatGoesAfterTheLastHide) {
   useDesign("classic");
   auto progress = std::make_shared<ToolsProgressIndicator>();
-  progress->setBuilder(App::buildProgressDialog);
+  progress->setBuilder([] { return new WidgetProgressDialog; });
   QWidget* root = place(progress->build(new QWidget), QSize(800, 600));
 
   const int first = progress->show();
