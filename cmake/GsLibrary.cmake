@@ -1,14 +1,3 @@
-# Every library shares the precompiled header of the first one: one compile instead of four.
-function(gs_precompiled_headers name)
-  get_property(first GLOBAL PROPERTY GS_PCH_OWNER)
-  if(first)
-    target_precompile_headers(${name} REUSE_FROM ${first})
-  else()
-    set_property(GLOBAL PROPERTY GS_PCH_OWNER ${name})
-    target_precompile_headers(${name} PRIVATE <QtCore> <QtGui> <QtWidgets> <nlohmann/json.hpp>)
-  endif()
-endfunction()
-
 # gs_library(NAME DIR [DEPS ...]): a static library of every source below DIR. Sources are
 # globbed so that a new file needs no CMake edit; CONFIGURE_DEPENDS re-globs on each build.
 # A folder with no .cpp yet becomes an interface library with the same name and links.
@@ -20,7 +9,6 @@ function(gs_library name dir)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARGN})
-    gs_precompiled_headers(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")

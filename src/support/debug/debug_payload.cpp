@@ -1,5 +1,7 @@
 #include "support/debug/debug_payload.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace gs {
