@@ -43,6 +43,17 @@ ChipLook rowLook() {
 
 const QColor kTagShade(0, 0, 0, 191);
 
+qsizetype digitCount(const QString& text) {
+  return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The tag as it fits `room`, cut with an ellipsis; empty when the cut would take a digit, since
+// a date or an amount cut short tells the guest something wrong.
+QString fittedTag(const QString& tag, const QFontMetricsF& metrics, double room) {
+  const QString text = metrics.elidedText(tag, Qt::ElideRight, room);
+  return digitCount(text) == digitCount(tag) ? text : QString();
+}
+
 QColor chipFill(int index) {
   return index == 0 ? styleColor("general", "general", "general")
                     : styleColor("basic_3", "basic_3", "basic_3");
@@ -62,7 +73,7 @@ QList<PromoTags::Chip> PromoTags::chips(const QFont& font) const {
 
 // Basic: left-aligned chips with gaps; classic: right-aligned chips side by side, 15 from the
 // right end. The first chip is in the accent colour. Tags that run out of room are cut with an
-// ellipsis, and a tag with no room left is not drawn.
+// ellipsis, and a tag with no room left, or one that would lose a digit, is not drawn.
 QList<PromoTags::Chip> PromoTags::rowChips(const QFont& font) const {
   const ChipLook look = rowLook();
   const bool classic = currentDesignConfig().isClassic();
@@ -74,7 +85,8 @@ QList<PromoTags::Chip> PromoTags::rowChips(const QFont& font) const {
   for (int i = 0; i < tags_.size(); ++i) {
     const double left = room - x;
     if (left < smallest) break;
-    const QString text = metrics.elidedText(tags_[i], Qt::ElideRight, left - 2 * look.padding);
+    const QString text = fittedTag(tags_[i], metrics, left - 2 * look.padding);
+    if (text.isEmpty()) break;
     const QRectF box(x, 0, metrics.horizontalAdvance(text) + 2 * look.padding, look.height);
     const QColor fill = chipFill(i);
     chips.append(
@@ -91,7 +103,7 @@ QList<PromoTags::Chip> PromoTags::rowChips(const QFont& font) const {
   return chips;
 }
 
-// Modern: one outlined tag per line, upper-cased, cut with an ellipsis.
+// Modern: one outlined tag per line, upper-cased, cut with an ellipsis unless that loses a digit.
 QList<PromoTags::Chip> PromoTags::columnChips(const QFont& font) const {
   const ChipLook look = rowLook();
   const QFontMetricsF metrics(font);
@@ -99,8 +111,9 @@ QList<PromoTags::Chip> PromoTags::columnChips(const QFont& font) const {
   double y = 0;
   for (int i = 0; i < tags_.size() && y + look.height <= height(); ++i) {
     const QColor accent = i == 0 ? styleColor("general", "general", "general") : look.label;
-    const QString text = metrics.elidedText(toUpperCaseIfDefault(tags_[i]), Qt::ElideRight,
-                                            width() - 2 * look.padding - 2);
+    const QString text =
+        fittedTag(toUpperCaseIfDefault(tags_[i]), metrics, width() - 2 * look.padding - 2);
+    if (text.isEmpty()) continue;
     const double chipWidth = metrics.horizontalAdvance(text) + 2 * look.padding + 2;
     const QRectF box(1, y + 1, chipWidth, look.height - 2);
     const QColor border = i == 0 ? accent : styleColor("secondary", "secondary", "secondary");
@@ -119,7 +132,7 @@ QList<PaintedText> PromoTags::paintedTexts() const {
   for (const Chip& chip : chips(font)) {
     const bool fits = metrics.horizontalAdvance(chip.text) <= chip.textBox.width() + 0.5 &&
                       chip.textBox.right() <= width() && chip.textBox.left() >= 0;
-    const QColor ground = chip.fill.alpha() == 255 ? chip.fill : QColor();
+    const QColor ground = chip.fill.alpha() > 0 ? chip.fill : QColor();
     texts.append({chip.text, chip.textBox, chip.textColor, ground, font, fits});
   }
   return texts;

@@ -23,6 +23,9 @@ namespace gs {
 namespace {
 
 constexpr double kModernInset = 10;
+// How much the band behind the name darkens (or, behind a dark name, lightens) the photo: enough
+// for 3:1 on any picture, white included.
+constexpr double kNameVeil = 0.55;
 
 void postContextChanged() { locate<ToolsEventBus>()->post(EventAppContextChanged{}); }
 
@@ -101,14 +104,47 @@ QWidget* WidgetPromo::makeBanner() {
 PaintLayer* WidgetPromo::makeDecor() {
   if (currentDesignConfig().isClassic()) {
     return new PaintLayer(
-        [](QPainter& painter, const QRectF& box) {
+        [this](QPainter& painter, const QRectF& box) {
           paintClassicTone(painter, box);
           paintClassicFrame(painter, box);
+          paintNameVeil(painter);
         },
         this);
   }
-  if (isModern()) return new PaintLayer(paintModernDecor, this);
-  return new PaintLayer([](QPainter&, const QRectF&) {}, this);
+  if (isModern()) {
+    return new PaintLayer(
+        [this](QPainter& painter, const QRectF& box) {
+          paintModernDecor(painter, box);
+          paintNameVeil(painter);
+        },
+        this);
+  }
+  return new PaintLayer([this](QPainter& painter, const QRectF&) { paintNameVeil(painter); },
+                        this);
+}
+
+// A band across the banner behind the name's lines, fading out above and below them, so that
+// the name reads on any photo.
+void WidgetPromo::paintNameVeil(QPainter& painter) const {
+  if (promotion_.imageUrl().isEmpty()) return;
+  const QRectF lines = name_->linesBox().translated(name_->pos());
+  if (lines.isEmpty()) return;
+  const double fade = h(24);
+  const QRectF photo(banner_->geometry());
+  const QRectF band =
+      QRectF(photo.left(), lines.top() - fade, photo.width(), lines.height() + 2 * fade) & photo;
+  if (band.isEmpty()) return;
+  QColor veil = isLightColor(name_->color()) ? QColor(Qt::black) : QColor(Qt::white);
+  QColor clear = veil;
+  clear.setAlpha(0);
+  veil.setAlphaF(kNameVeil);
+  const double edge = std::min(0.5, fade / band.height());
+  QLinearGradient gradient(band.topLeft(), band.bottomLeft());
+  gradient.setColorAt(0, clear);
+  gradient.setColorAt(edge, veil);
+  gradient.setColorAt(1 - edge, veil);
+  gradient.setColorAt(1, clear);
+  painter.fillRect(band, gradient);
 }
 
 void WidgetPromo::paintClassicTone(QPainter& painter, const QRectF& box) {

@@ -32,6 +32,7 @@ class WidgetPromo : public QWidget {
  private:
   QWidget* makeBanner();
   PaintLayer* makeDecor();
+  void paintNameVeil(QPainter& painter) const;
   void layoutBasic();
   void layoutClassic();
   void layoutModern();

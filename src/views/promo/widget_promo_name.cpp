@@ -17,6 +17,8 @@ namespace {
 
 constexpr double kDefaultSize = 60;
 constexpr double kBoxRadius = 4;
+// How far a highlight box reaches past its letters on either side.
+constexpr double kHighlightPad = 6;
 
 // The key of the style's colour behind an item of that type; none where the style has none.
 const char* highlightKey(TextItemType type) {
@@ -59,11 +61,19 @@ bool isColorType(TextItemType type) {
          textItemTypeColors.end();
 }
 
+bool hasHighlights(const Promotion& promotion, int maxLines) {
+  const QList<TextItem> items = promotion.getNameTextItems(maxLines);
+  return std::any_of(items.begin(), items.end(),
+                     [](const TextItem& item) { return isColorType(item.type); });
+}
+
 }  // namespace
 
 struct WidgetPromoName::Laid {
   double size = 0;
   std::unique_ptr<QTextLayout> layout;
+  double height = 0;  // of the lines within the limit
+  double widest = 0;  // of those lines, with the insets
 };
 
 WidgetPromoName::WidgetPromoName(Promotion promotion, int maxLines, QWidget* parent)
@@ -71,7 +81,8 @@ WidgetPromoName::WidgetPromoName(Promotion promotion, int maxLines, QWidget* par
       promotion_(std::move(promotion)),
       maxLines_(maxLines),
       style_(baseStyle(promotion_)),
-      alignment_(switchSelectsBasic() ? Qt::AlignLeft : Qt::AlignHCenter) {
+      alignment_(switchSelectsBasic() ? Qt::AlignLeft : Qt::AlignHCenter),
+      inset_(hasHighlights(promotion_, maxLines_) ? kHighlightPad : 0) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -99,8 +110,7 @@ std::pair<double, double> WidgetPromoName::highlightShift(const QString& family)
   return {0, 0};
 }
 
-std::unique_ptr<QTextLayout> WidgetPromoName::layoutAt(double size, double* height,
-                                                       double* widest) const {
+ToolsRichText::LayoutText WidgetPromoName::textAt(double size) const {
   const TextStyle style = style_.withSize(size);
   const QList<TextItem> items = promotion_.getNameTextItems(maxLines_);
   auto runs = ToolsRichText::buildSpans(items, style, currentDesignConfig().isDefaultUpperCase());
@@ -111,43 +121,49 @@ std::unique_ptr<QTextLayout> WidgetPromoName::layoutAt(double size, double* heig
       runs[i].color = readableOn(box, runs[i].color);
     }
   }
-  const ToolsRichText::LayoutText text = ToolsRichText::layoutText(runs);
-  auto layout = std::make_unique<QTextLayout>(text.text, style.toFont());
-  layout->setFormats(QVector<QTextLayout::FormatRange>(text.formats.begin(), text.formats.end()));
+  return ToolsRichText::layoutText(runs);
+}
+
+WidgetPromoName::Laid WidgetPromoName::layoutAt(double size,
+                                                const ToolsRichText::LayoutText& text) const {
+  const TextStyle style = style_.withSize(size);
+  Laid laid;
+  laid.size = size;
+  laid.layout = std::make_unique<QTextLayout>(text.text, style.toFont());
+  QTextLayout& layout = *laid.layout;
+  layout.setFormats(QVector<QTextLayout::FormatRange>(text.formats.begin(), text.formats.end()));
   QTextOption option(alignment_);
   // A name without spaces breaks inside its words rather than running out of its box.
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout->setTextOption(option);
+  layout.setTextOption(option);
   const double lineHeight = style.lineHeight().value_or(0);
   double y = 0;
-  *widest = 0;
-  *height = 0;
-  layout->beginLayout();
+  layout.beginLayout();
   // One line more than allowed tells whether the text exceeds the limit.
   for (int i = 0; i <= maxLines_; ++i) {
-    QTextLine line = layout->createLine();
+    QTextLine line = layout.createLine();
     if (!line.isValid()) break;
-    line.setLineWidth(width());
-    line.setPosition(QPointF(0, y));
+    line.setLineWidth(width() - 2 * inset_);
+    line.setPosition(QPointF(inset_, y));
     const double advance = lineHeight > 0 ? lineHeight : line.height();
     if (i < maxLines_) {
       // A line height under the font's own leaves the last line's glyphs hanging below the
       // last advance: the box must hold them too.
-      *height = std::max(*height, y + line.height());
+      laid.height = std::max(laid.height, y + line.height());
       y += advance;
-      *widest = std::max(*widest, line.naturalTextWidth());
+      laid.widest = std::max(laid.widest, line.naturalTextWidth() + 2 * inset_);
     }
   }
-  layout->endLayout();
-  return layout;
+  layout.endLayout();
+  return laid;
 }
 
-bool WidgetPromoName::fits(double size) const {
-  double height = 0;
-  double widest = 0;
-  const auto layout = layoutAt(size, &height, &widest);
-  return layout->lineCount() <= maxLines_ && height <= this->height() && widest <= width();
+bool WidgetPromoName::fitsBox(const Laid& laid) const {
+  return laid.layout->lineCount() <= maxLines_ && laid.height <= height() &&
+         laid.widest <= width();
 }
+
+bool WidgetPromoName::fits(double size) const { return fitsBox(layoutAt(size, textAt(size))); }
 
 double WidgetPromoName::chooseSize() const {
   const double full = style_.size.value_or(kDefaultSize);
@@ -167,18 +183,57 @@ double WidgetPromoName::chooseSize() const {
   return best;
 }
 
-const WidgetPromoName::Laid& WidgetPromoName::laid() const {
-  if (!laid_) {
-    laid_ = std::make_shared<Laid>();
-    laid_->size = chooseSize();
-    double height = 0;
-    double widest = 0;
-    laid_->layout = layoutAt(laid_->size, &height, &widest);
+namespace {
+
+// The text's first `length` characters and an ellipsis, with the formats that cover them.
+ToolsRichText::LayoutText cutAfter(const ToolsRichText::LayoutText& text, int length) {
+  QString kept = text.text.left(length);
+  while (!kept.isEmpty() && kept.back().isSpace()) kept.chop(1);
+  const int end = static_cast<int>(kept.size());
+  ToolsRichText::LayoutText cut{kept + QChar(0x2026), {}};
+  for (QTextLayout::FormatRange range : text.formats) {
+    range.length = std::min(range.start + range.length, end) - range.start;
+    if (range.length > 0) cut.formats.append(range);
   }
+  // The ellipsis looks like the letter before it.
+  if (!cut.formats.isEmpty() && cut.formats.last().start + cut.formats.last().length == end) {
+    cut.formats.last().length += 1;
+  }
+  return cut;
+}
+
+}  // namespace
+
+WidgetPromoName::Laid WidgetPromoName::fitted() const {
+  const double size = chooseSize();
+  const ToolsRichText::LayoutText text = textAt(size);
+  Laid laid = layoutAt(size, text);
+  if (laid.layout->lineCount() <= maxLines_) return laid;
+  // Even at the smallest size the name needs more lines than it may have: its end gives way to
+  // an ellipsis on the last line.
+  const QTextLine last = laid.layout->lineAt(maxLines_ - 1);
+  for (int length = last.textStart() + last.textLength(); length > 0; --length) {
+    Laid shorter = layoutAt(size, cutAfter(text, length));
+    if (shorter.layout->lineCount() <= maxLines_) return shorter;
+  }
+  return laid;
+}
+
+const WidgetPromoName::Laid& WidgetPromoName::laid() const {
+  if (!laid_) laid_ = std::make_shared<Laid>(fitted());
   return *laid_;
 }
 
 double WidgetPromoName::fittedSize() const { return laid().size; }
+
+QRectF WidgetPromoName::linesBox() const {
+  const QTextLayout& layout = *laid().layout;
+  QRectF box;
+  for (int i = 0; i < std::min(layout.lineCount(), maxLines_); ++i) {
+    box = box.united(layout.lineAt(i).naturalTextRect());
+  }
+  return box;
+}
 
 QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() const {
   const QTextLayout& layout = *laid().layout;
@@ -197,7 +252,8 @@ QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() const {
       if (from >= to) continue;
       const double left = line.cursorToX(from);
       const double right = line.cursorToX(to);
-      boxes.append({QRectF(left - 6, line.y() + dy, right - left + 12, line.height() + dh),
+      boxes.append({QRectF(left - kHighlightPad, line.y() + dy, right - left + 2 * kHighlightPad,
+                           line.height() + dh),
                     highlightColor(item.type), text.mid(from, to - from), colorAt(from)});
     }
   }
@@ -211,7 +267,7 @@ QColor WidgetPromoName::colorAt(int position) const {
       return range.format.foreground().color();
     }
   }
-  return style_.color.value_or(Qt::white);
+  return color();
 }
 
 QList<PaintedText> WidgetPromoName::paintedTexts() const {
@@ -221,7 +277,7 @@ QList<PaintedText> WidgetPromoName::paintedTexts() const {
   QList<PaintedText> texts;
   for (int i = 0; i < shown; ++i) {
     const QTextLine line = layout.lineAt(i);
-    // A name longer than the line limit loses its end without an ellipsis.
+    // Only a name that no ellipsis could shorten enough runs past the line limit.
     const bool cut = i == shown - 1 && layout.lineCount() > maxLines_;
     const QRectF box = line.naturalTextRect();
     const bool fits = !cut && box.right() <= width() + 0.5 && box.left() >= -0.5 &&

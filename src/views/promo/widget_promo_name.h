@@ -2,6 +2,7 @@
 
 #include "app/models/loyalty.h"
 #include "core/models/text_style.h"
+#include "core/translate/tools_rich_text.h"
 #include "views/widgets/text/painted_text.h"
 
 #include <QColor>
@@ -10,18 +11,21 @@
 
 #include <memory>
 
-class QTextLayout;
-
 namespace gs {
 
-// A promotion's marked-up name, shrunk until it fits its box (down to half the style's size),
-// with rounded boxes behind the parts the mark-up colours.
+// A promotion's marked-up name, shrunk until it fits its box (down to half the style's size,
+// then cut with an ellipsis), with rounded boxes behind the parts the mark-up colours. The
+// lines keep clear of the sides by the boxes' reach, so that no box is cut.
 class WidgetPromoName : public QWidget, public PaintedTextSource {
  public:
   WidgetPromoName(Promotion promotion, int maxLines, QWidget* parent = nullptr);
 
   // The font size the name is drawn at in the current box.
   double fittedSize() const;
+  // Where the drawn lines lie, in the widget's coordinates.
+  QRectF linesBox() const;
+  // The colour of the letters off the highlight boxes.
+  QColor color() const { return style_.color.value_or(Qt::white); }
   // The highlight boxes as drawn, with their colours.
   struct Highlight {
     QRectF rect;
@@ -44,9 +48,12 @@ class WidgetPromoName : public QWidget, public PaintedTextSource {
 
  private:
   struct Laid;
-  std::unique_ptr<QTextLayout> layoutAt(double size, double* height, double* widest) const;
+  ToolsRichText::LayoutText textAt(double size) const;
+  Laid layoutAt(double size, const ToolsRichText::LayoutText& text) const;
+  bool fitsBox(const Laid& laid) const;
   bool fits(double size) const;
   double chooseSize() const;
+  Laid fitted() const;
   const Laid& laid() const;
   QColor colorAt(int position) const;
 
@@ -54,6 +61,7 @@ class WidgetPromoName : public QWidget, public PaintedTextSource {
   int maxLines_;
   TextStyle style_;
   Qt::Alignment alignment_;
+  double inset_;
   mutable std::shared_ptr<Laid> laid_;  // for the current size of the box
 };
 

@@ -17,7 +17,8 @@ struct ShownText {
   QRect room;     // where the whole text needs to be, in screen coordinates
   QRect visible;  // the part of the owner its ancestors leave visible
   QColor color;   // declared colour; invalid for a label (measured from its pixels)
-  QColor ground;  // what the owner paints behind the text; invalid: the pixels below
+  QColor ground;  // what the owner paints behind the text; invalid: the pixels below;
+                  // translucent: a veil over the pixels below
   QFont font;
   int pixelSize = 0;
   bool fits = true;        // the owner gives the text all the room it needs

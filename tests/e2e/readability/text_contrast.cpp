@@ -32,14 +32,27 @@ QImage grabWithout(QWidget& screen, const std::set<QWidget*>& owners) {
   return image;
 }
 
+bool isOpaque(const QColor& ground) { return ground.isValid() && ground.alpha() == 255; }
+
 // Boxes that the owner paints itself behind some of its texts: the rest of its texts is
 // measured away from them.
-QList<QRect> paintedGrounds(const QList<ShownText>& texts, const QWidget* owner) {
+QList<QRect> paintedGrounds(const QList<ShownText>& texts, const QWidget* owner,
+                            const ShownText& measured) {
   QList<QRect> boxes;
   for (const ShownText& text : texts) {
-    if (text.owner == owner && text.ground.isValid()) boxes.append(text.room);
+    if (text.owner == owner && text.ground.isValid() && &text != &measured) {
+      boxes.append(text.room);
+    }
   }
   return boxes;
+}
+
+// The pixel below as the guest sees it through the owner's translucent veil.
+QRgb throughVeil(QRgb below, const QColor& veil) {
+  const double a = veil.alphaF();
+  const auto mix = [a](int top, int bottom) { return qRound(top * a + bottom * (1 - a)); };
+  return qRgb(mix(veil.red(), qRed(below)), mix(veil.green(), qGreen(below)),
+              mix(veil.blue(), qBlue(below)));
 }
 
 QColor medianColor(std::vector<QRgb> pixels) {
@@ -54,7 +67,7 @@ QColor medianColor(std::vector<QRgb> pixels) {
 }
 
 MeasuredContrast fromPixels(const QImage& shown, const QImage& hidden, const QRect& area,
-                            const QList<QRect>& excluded) {
+                            const QList<QRect>& excluded, const QColor& veil) {
   struct Glyph {
     QRgb ink;
     QRgb ground;
@@ -69,7 +82,8 @@ MeasuredContrast fromPixels(const QImage& shown, const QImage& hidden, const QRe
         continue;
       }
       const QRgb ink = shown.pixel(point);
-      const QRgb ground = hidden.pixel(point);
+      const QRgb ground = veil.isValid() ? throughVeil(hidden.pixel(point), veil)
+                                         : hidden.pixel(point);
       if (const int strength = difference(ink, ground); strength > kInkThreshold) {
         glyphs.push_back({ink, ground, strength});
       }
@@ -99,18 +113,19 @@ MeasuredContrast fromPixels(const QImage& shown, const QImage& hidden, const QRe
 QList<MeasuredContrast> measureContrast(QWidget& screen, const QList<ShownText>& texts) {
   std::set<QWidget*> measuredFromPixels;
   for (const ShownText& text : texts) {
-    if (!text.ground.isValid()) measuredFromPixels.insert(text.owner);
+    if (!isOpaque(text.ground)) measuredFromPixels.insert(text.owner);
   }
   const QImage shown = screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage hidden = grabWithout(screen, measuredFromPixels);
   QList<MeasuredContrast> measured;
   for (const ShownText& text : texts) {
-    if (text.ground.isValid()) {
+    if (isOpaque(text.ground)) {
       measured.append({contrast(text.color, text.ground), text.color, text.ground});
       continue;
     }
     const QRect area = text.room.adjusted(-1, -1, 1, 1) & text.visible & shown.rect();
-    measured.append(fromPixels(shown, hidden, area, paintedGrounds(texts, text.owner)));
+    measured.append(
+        fromPixels(shown, hidden, area, paintedGrounds(texts, text.owner, text), text.ground));
   }
   return measured;
 }

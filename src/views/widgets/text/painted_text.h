@@ -14,7 +14,7 @@ struct PaintedText {
   QRectF box;    // the room it is drawn in, in the widget's coordinates
   QColor color;
   // What the widget paints right behind the text; invalid when the text lies over whatever is
-  // below the widget (a banner, a photo).
+  // below the widget (a banner, a photo), translucent when it veils that.
   QColor ground;
   QFont font;
   bool fits = true;  // the drawn text needs no more room than the box gives it
