@@ -1,6 +1,8 @@
 #include "views/order/widget_animated_counter.h"
 
+#include <QFontMetrics>
 #include <QRegularExpression>
+
 #include <algorithm>
 
 namespace gs {
@@ -42,6 +44,42 @@ void WidgetAnimatedCounter::setSpec(const Spec& spec) {
 
 void WidgetAnimatedCounter::showValue(double value) {
   setText(spec_.prefix + formatNumber(value, spec_.fractionDigits, spec_.separator) + spec_.suffix);
+  fitWidth();
+}
+
+// A shrinking text still asks for the room of its design size: it shrinks only when the layout
+// cannot give it that, and grows back when it can.
+QSize WidgetAnimatedCounter::sizeHint() const {
+  const QSize hint = StyledLabel::sizeHint();
+  if (!spec_.shrinkToFit) return hint;
+  const QFontMetrics design(spec_.style.toFont());
+  const QFontMetrics shown = fontMetrics();
+  return hint + QSize(design.horizontalAdvance(text()) - shown.horizontalAdvance(text()),
+                      design.height() - shown.height());
+}
+
+QSize WidgetAnimatedCounter::minimumSizeHint() const {
+  if (!spec_.shrinkToFit) return StyledLabel::minimumSizeHint();
+  return {0, sizeHint().height()};
+}
+
+void WidgetAnimatedCounter::resizeEvent(QResizeEvent* event) {
+  StyledLabel::resizeEvent(event);
+  fitWidth();
+}
+
+void WidgetAnimatedCounter::fitWidth() {
+  if (!spec_.shrinkToFit) return;
+  QFont font = spec_.style.toFont();
+  const int room = contentsRect().width();
+  const int needed = QFontMetrics(font).horizontalAdvance(text());
+  if (needed > room && room > 0 && font.pixelSize() > 1) {
+    font.setPixelSize(std::max(1, font.pixelSize() * room / needed));
+    while (font.pixelSize() > 1 && QFontMetrics(font).horizontalAdvance(text()) > room) {
+      font.setPixelSize(font.pixelSize() - 1);
+    }
+  }
+  if (font != this->font()) setFont(font);
 }
 
 }  // namespace gs

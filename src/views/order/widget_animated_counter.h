@@ -19,6 +19,8 @@ class WidgetAnimatedCounter : public StyledLabel {
     milliseconds duration{0};
     QString separator;  // between groups of three digits
     int fractionDigits = 0;
+    // Given less width than its text needs, the text shrinks instead of being cut.
+    bool shrinkToFit = false;
   };
 
   explicit WidgetAnimatedCounter(QWidget* parent = nullptr);
@@ -34,8 +36,15 @@ class WidgetAnimatedCounter : public StyledLabel {
   double previousValue() const { return previousValue_; }
   bool isCounting() const { return animation_.isRunning(); }
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void showValue(double value);
+  void fitWidth();
 
   Spec spec_;
   std::optional<double> target_;

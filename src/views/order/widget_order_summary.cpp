@@ -157,6 +157,7 @@ void WidgetOrderSummary::updateTotal(const Order& order) {
   spec.duration = 2s;
   spec.separator = QStringLiteral(".");
   spec.fractionDigits = locate<ToolsMapperDecimal>()->decimalPlaces(due);
+  spec.shrinkToFit = true;  // the amount due is never cut
   totalValue_->setSpec(spec);
 }
 

@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace gs {
 
 namespace {
@@ -61,8 +63,8 @@ QStringList wrappedLines(const QString& text, const QFont& font, double width, b
   return lines;
 }
 
-// The row's size follows the card down to the smallest size a guest still reads.
-double rowTextSize(double k) { return std::max(12 * k, kMinNameSize); }
+// The texts follow the card down to the smallest size a guest still reads.
+double textSize(double k) { return std::max(12 * k, kMinNameSize); }
 
 }  // namespace
 
@@ -145,8 +147,12 @@ WidgetRecommendation::Box WidgetRecommendation::box() const {
   const double k = width() / kDesignWidth;
   const double padding = isSingle_ ? 40 : 16 * k;
   const double bottomGap = isSingle_ ? 14 : 0;
-  const double imageHeight = kImageHeight * k;
-  const double rowHeight = rowTextSize(k) * kLineHeight;
+  const double rowHeight = textSize(k) * kLineHeight;
+  // A small card keeps its texts readable: the photo gives up the room two name lines and the
+  // row need.
+  const double textRoom =
+      2 * padding + kNameLines * textSize(k) * kLineHeight + kNameGap + rowHeight + bottomGap;
+  const double imageHeight = std::clamp(height() - textRoom, 0.0, kImageHeight * k);
   const double rowTop = height() - padding - bottomGap - rowHeight;
   const double nameTop = imageHeight + padding;
   const double inner = width() - 2 * padding;
@@ -200,7 +206,7 @@ TextStyle WidgetRecommendation::rowStyle(bool variations) const {
   TextStyle style = configSwitch([](const DesignConfigBasic& s) { return s.styleSmall12(); },
                                  [](const DesignConfigClassic& s) { return s.styleSmall12(); },
                                  [](const DesignConfigModern& s) { return s.styleSmall12(); });
-  style = style.withSize(rowTextSize(box().k));
+  style = style.withSize(textSize(box().k));
   style.height = kLineHeight;
   if (variations) style.variations = kCondensedSemiBold;
   return style;
@@ -216,7 +222,7 @@ bool WidgetRecommendation::nameFits(double size, double width, double height) co
 
 double WidgetRecommendation::ownNameSize() const {
   const QRectF area = box().name;
-  double size = std::min(12 * box().k, kMaxNameSize);
+  double size = std::min(textSize(box().k), kMaxNameSize);
   while (size > kMinNameSize && !nameFits(size, area.width(), area.height())) {
     size = std::max(kMinNameSize, size - 1);
   }

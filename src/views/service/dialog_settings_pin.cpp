@@ -12,6 +12,7 @@
 #include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_app_button.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -55,6 +56,17 @@ void paintFill(QWidget* widget, const QColor& color) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, color);
   widget->setPalette(palette);
+}
+
+// The style's size is meant for the scaled screen, this dialog's cells are not scaled: the dot
+// shrinks until it fits its cell.
+TextStyle dotStyle() {
+  TextStyle style = styleText("basic", "basic", "name");
+  while (style.size && *style.size > 1 &&
+         QFontMetrics(style.toFont()).horizontalAdvance(kDot) > kCellWidth) {
+    style = style.withSize(*style.size - 1);
+  }
+  return style;
 }
 
 QHBoxLayout* cellRow() {
@@ -150,7 +162,7 @@ QWidget* DialogSettingsPin::buildCodeArea() {
 
   auto* dots = cellRow();
   auto* lines = cellRow();
-  const TextStyle dotStyle = styleText("basic", "basic", "name");
+  const TextStyle style = dotStyle();
   // Modern draws on its panel in the title colour: its own text key would vanish there.
   const QColor dotColor =
       isModern() ? alertTitleColor() : styleColor("basic_3", "basic_1", "basic_3");
@@ -159,7 +171,7 @@ QWidget* DialogSettingsPin::buildCodeArea() {
     dots_[i]->setObjectName(QStringLiteral("pinDot%1").arg(i));
     dots_[i]->setAlignment(Qt::AlignCenter);
     dots_[i]->setFixedWidth(kCellWidth);
-    styleLabel(dots_[i], dotStyle, dotColor);
+    styleLabel(dots_[i], style, dotColor);
     // The row keeps its height while no digit is typed.
     dots_[i]->setMinimumHeight(dots_[i]->fontMetrics().height());
     dots->addWidget(dots_[i]);

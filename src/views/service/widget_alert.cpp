@@ -152,7 +152,12 @@ void WidgetAlert::rebuild() {
     const auto weight = isModern() ? std::optional<int>() : 600;
     styleLabel(errorLabel_, styleText("small_2", "small_2", "small_2"), errorLabelColor(), weight);
   }
-  if (message_) styleAlertMessage(message_);
+  if (message_) {
+    styleAlertMessage(message_);
+    // A layout asks a wrapped label for its height at the layout's width, not at the label's
+    // own fixed one, and would cut the lines the narrower label needs.
+    message_->setMinimumHeight(message_->heightForWidth(message_->maximumWidth()));
+  }
   if (badge_) {
     const QColor color = WidgetAppButton::look(true).textColor;
     const QFont font = WidgetAppButton::textStyle().toFont();

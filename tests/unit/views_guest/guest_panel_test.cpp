@@ -36,24 +36,27 @@ TEST_F(GuestPanel, LongInvitationShrinksIntoTheCard) {
   const QString longText = QStringLiteral(
       "Копите до 10% баллами с каждого заказа, получите 500 баллов за регистрацию и подарок "
       "в день рождения");
-  int designSize = 0;
-  for (const QString& text : {shortText, longText}) {
-    setContext(orderWithLoyalty({{"anonymousGreetingText", "Здравствуйте!"},
-                                 {"anonymousLoyaltyText", text.toStdString()},
-                                 {"anonymousQrData", "https://example.invalid/join"}}));
-    WidgetAnonym card;
-    show(card, {700, 260});
-    const auto* invitation = card.findChild<QLabel*>("anonymInvitation");
-    ASSERT_NE(invitation, nullptr);
-    const QWidget* box = invitation->parentWidget();
-    const int textHeight = invitation->heightForWidth(invitation->width());
-    const QRect drawn(invitation->pos(), QSize(invitation->width(), textHeight));
-    EXPECT_TRUE(box->rect().contains(drawn)) << text.toStdString();
-    if (designSize == 0) {
-      designSize = invitation->font().pixelSize();
-    } else {
-      EXPECT_LT(invitation->font().pixelSize(), designSize);
-      EXPECT_GE(invitation->font().pixelSize(), designSize / 2);
+  // A narrow card needs the text below half its design size.
+  for (const QSize size : {QSize(700, 260), QSize(420, 208)}) {
+    int designSize = 0;
+    for (const QString& text : {shortText, longText}) {
+      setContext(orderWithLoyalty({{"anonymousGreetingText", "Здравствуйте!"},
+                                   {"anonymousLoyaltyText", text.toStdString()},
+                                   {"anonymousQrData", "https://example.invalid/join"}}));
+      WidgetAnonym card;
+      show(card, size);
+      const auto* invitation = card.findChild<QLabel*>("anonymInvitation");
+      ASSERT_NE(invitation, nullptr);
+      const QWidget* box = invitation->parentWidget();
+      const int textHeight = invitation->heightForWidth(invitation->width());
+      const QRect drawn(invitation->pos(), QSize(invitation->width(), textHeight));
+      EXPECT_TRUE(box->rect().contains(drawn)) << text.toStdString() << " in " << size.width();
+      if (designSize == 0) {
+        designSize = invitation->font().pixelSize();
+      } else {
+        EXPECT_LT(invitation->font().pixelSize(), designSize);
+        EXPECT_GE(invitation->font().pixelSize(), 10);
+      }
     }
   }
 }

@@ -3,6 +3,8 @@
 #include "views/recommendation/name_size_group.h"
 #include "views/recommendation/widget_recommendation.h"
 
+#include <QFontInfo>
+
 namespace gs::test {
 namespace {
 
@@ -47,6 +49,26 @@ TEST_F(RecommendationCard, WeightStandsBeforeThePrice) {
 TEST_F(RecommendationCard, NoImageUrlShowsThePlaceholderAtOnce) {
   const auto widget = card(recommendation("Суп"));
   EXPECT_TRUE(widget->imageFailed());
+}
+
+TEST_F(RecommendationCard, ASmallCardKeepsItsTextsReadableAndWhole) {
+  for (const QSize size : {QSize(88, 112), QSize(132, 169), QSize(176, 225)}) {
+    auto widget = std::make_unique<WidgetRecommendation>(
+        Recommendation::fromJson(Json{
+            {"name", "Паста карбонара"}, {"price", 460}, {"weight", 280}, {"weightType", "г"}}),
+        false, std::make_shared<NameSizeGroup>());
+    show(*widget, size);
+    const QList<PaintedText> texts = widget->paintedTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    for (const PaintedText& text : texts) {
+      EXPECT_GE(QFontInfo(text.font).pixelSize(), 10)
+          << text.text.toStdString() << " at " << size.width();
+      EXPECT_TRUE(text.fits) << text.text.toStdString() << " at " << size.width();
+    }
+    EXPECT_LE(widget->imageRect().bottom(), texts.first().box.top()) << size.width();
+  }
+  // At the design size the photo keeps its full height.
+  EXPECT_EQ(card(recommendation("Суп"))->imageRect().height(), 135);
 }
 
 TEST_F(RecommendationCard, NamesOfOneBarShareTheSmallestSize) {

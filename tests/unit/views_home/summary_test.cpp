@@ -11,6 +11,7 @@
 #include "views/order/widget_order_summary.h"
 #include "views/widgets/designed/widget_app_progress_indicator.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 using namespace std::chrono_literals;
@@ -152,6 +153,27 @@ TEST_F(Summary, CounterDoesNotRestartOnTheSameValue) {
   time->advance(1100ms);
   EXPECT_EQ(counter.text(), "20");
   EXPECT_FALSE(counter.isCounting());
+}
+
+TEST_F(Summary, ALongTotalShrinksIntoItsRowAndGrowsBackWhenShortAgain) {
+  summary->resize(420, 300);
+  summary->show();
+  const auto* total = summary->findChild<QLabel*>(QStringLiteral("summaryTotal"));
+  const int designSize = styleText("basic").toFont().pixelSize();
+  const struct {
+    Json amount;
+    bool shrinks;
+  } cases[] = {{1500, false}, {999999999, true}, {1500, false}};
+  for (const auto& c : cases) {
+    show(order(c.amount, 0, 0));
+    time->advance(2100ms);
+    // The row, then the summary, lay out anew on the loop's next turns.
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    EXPECT_LE(total->fontMetrics().horizontalAdvance(total->text()), total->contentsRect().width())
+        << c.amount.dump();
+    EXPECT_LE(total->geometry().right(), total->parentWidget()->width()) << c.amount.dump();
+    EXPECT_EQ(total->font().pixelSize() < designSize, c.shrinks) << c.amount.dump();
+  }
 }
 
 TEST_F(Summary, LoyaltyBoxes) {

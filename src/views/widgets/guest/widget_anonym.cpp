@@ -24,6 +24,8 @@ constexpr double kQrSize = 168;
 // Around the texts and the code; with the code's 168 it fills the card's 208 on the canvas.
 constexpr double kPadding = 20;
 constexpr double kQuietZone = 12;
+// The invitation shrinks no further: below this a guest no longer reads it.
+constexpr int kSmallestInvitation = 10;
 
 QLabel* label(const QString& text, const TextStyle& style, QWidget* parent) {
   auto* result = new QLabel(parent);
@@ -36,8 +38,8 @@ QLabel* label(const QString& text, const TextStyle& style, QWidget* parent) {
 
 QString htmlColor(const QColor& color) { return color.name(QColor::HexArgb); }
 
-// The invitation in its design size when it fits the card, else shrunk step by step (down to
-// half that size) until it does: a long text from the POS is never cut off at the card's edge.
+// The invitation in its design size when it fits the card, else shrunk step by step until it
+// does: a long text from the POS is never cut off at the card's edge.
 class FittingLabel : public QLabel {
  public:
   // `room` gives the height the text may take, once the card is laid out.
@@ -70,11 +72,12 @@ class FittingLabel : public QLabel {
     QFont font = designFont_;
     const int full = designFont_.pixelSize();
     if (full <= 0 || width <= 0) return font;
-    for (int size = full; size > full / 2; --size) {
+    const int smallest = std::min(full, kSmallestInvitation);
+    for (int size = full; size > smallest; --size) {
       font.setPixelSize(size);
       if (heightAt(font, width) <= room) return font;
     }
-    font.setPixelSize(std::max(1, full / 2));
+    font.setPixelSize(smallest);
     return font;
   }
 
