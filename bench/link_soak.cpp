@@ -84,7 +84,8 @@ std::vector<Fault> faults(const QString& queue) {
   std::vector<Fault> kinds = allFaults(queue);
   const QStringList chosen = qEnvironmentVariable("GS_SOAK_FAULTS").split(',', Qt::SkipEmptyParts);
   if (chosen.isEmpty()) return kinds;
-  std::erase_if(kinds, [&](const Fault& fault) { return !chosen.contains(QLatin1String(fault.name)); });
+  std::erase_if(kinds,
+                [&](const Fault& fault) { return !chosen.contains(QLatin1String(fault.name)); });
   return kinds;
 }
 
@@ -140,12 +141,11 @@ struct KindFigures {
   QString text() const {
     std::vector<double> sorted = recoveryMs;
     std::sort(sorted.begin(), sorted.end());
-    const QString times =
-        sorted.empty() ? QStringLiteral("-")
-                       : QStringLiteral("min %1 / median %2 / max %3 ms")
-                             .arg(sorted.front(), 0, 'f', 0)
-                             .arg(sorted[sorted.size() / 2], 0, 'f', 0)
-                             .arg(sorted.back(), 0, 'f', 0);
+    const QString times = sorted.empty() ? QStringLiteral("-")
+                                         : QStringLiteral("min %1 / median %2 / max %3 ms")
+                                               .arg(sorted.front(), 0, 'f', 0)
+                                               .arg(sorted[sorted.size() / 2], 0, 'f', 0)
+                                               .arg(sorted.back(), 0, 'f', 0);
     return QStringLiteral("%1 faults, consuming again after %2; consumer kept %3, failed %4")
         .arg(faults())
         .arg(times)
@@ -157,15 +157,16 @@ struct KindFigures {
 // Judges one fault, prints its line and adds it to the figures of its kind. Answers how many
 // contexts published after the display was consuming again (or, when it never lost its
 // consumer, after the fault was over) it did not show.
-size_t judge(const Recovery& r, SteadyClock::time_point next, const Ledger& ledger, KindFigures& figures) {
+size_t judge(const Recovery& r, SteadyClock::time_point next, const Ledger& ledger,
+             KindFigures& figures) {
   if (!r.lost) {
     // RabbitMQ moves the consumer of a deleted queue onto a queue of the same name declared
     // again meanwhile (here by the POS side's next publish) and then sends no basic.cancel: the
     // display keeps its stream, which is right as long as it shows what follows.
     const auto missing = ledger.missing(r.over.value_or(next), next);
     ++figures.kept;
-    std::printf("%-22s consumer kept by the broker, no loss seen; missed after the fault: %zu\n", r.fault,
-                missing.size());
+    std::printf("%-22s consumer kept by the broker, no loss seen; missed after the fault: %zu\n",
+                r.fault, missing.size());
     return missing.size();
   }
   if (!r.back) {
@@ -176,7 +177,8 @@ size_t judge(const Recovery& r, SteadyClock::time_point next, const Ledger& ledg
   const double ms = msBetween(r.struck, *r.back);
   figures.recoveryMs.push_back(ms);
   const auto missing = ledger.missing(*r.back, next);
-  std::printf("%-22s consuming again after %6.0f ms; missed after recovery: %zu\n", r.fault, ms, missing.size());
+  std::printf("%-22s consuming again after %6.0f ms; missed after recovery: %zu\n", r.fault, ms,
+              missing.size());
   return missing.size();
 }
 
@@ -199,7 +201,8 @@ void BM_LinkSoak(benchmark::State& state) {
   const QString queue = sim::displayQueue(displayId);
   const std::vector<Fault> kinds = faults(queue);
   if (kinds.empty()) {
-    state.SkipWithError("GS_SOAK_FAULTS names no fault of: close_all_connections, delete_queue, stop_app");
+    state.SkipWithError(
+        "GS_SOAK_FAULTS names no fault of: close_all_connections, delete_queue, stop_app");
     return;
   }
   Ledger ledger(static_cast<size_t>(duration / kPace) + 100);
@@ -234,9 +237,11 @@ void BM_LinkSoak(benchmark::State& state) {
         const Fault& fault = kinds[static_cast<size_t>(n - 1) % kinds.size()];
         {
           std::lock_guard lock(recoveriesMutex);
-          recoveries.push_back({fault.name, SteadyClock::now(), std::nullopt, std::nullopt, std::nullopt});
+          recoveries.push_back(
+              {fault.name, SteadyClock::now(), std::nullopt, std::nullopt, std::nullopt});
         }
-        std::printf("fault %d: %s at %.0f s (%s)\n", n, fault.name, msBetween(started, SteadyClock::now()) / 1000,
+        std::printf("fault %d: %s at %.0f s (%s)\n", n, fault.name,
+                    msBetween(started, SteadyClock::now()) / 1000,
                     qPrintable(QTime::currentTime().toString(Qt::ISODateWithMs)));
         std::fflush(stdout);
         fault.strike();
@@ -281,8 +286,11 @@ void BM_LinkSoak(benchmark::State& state) {
     const auto missingBeforeFirst =
         ledger.missing(started, recoveries.empty() ? ends : recoveries.front().struck);
     const double growth = rssBaselineMb > 0 ? (rssEndMb / rssBaselineMb - 1) * 100 : 0;
-    std::printf("published %zu contexts in %.0f min; faults %zu, recovered %d, consumer kept %d, slowest %.0f ms\n",
-                ledger.published(), duration.count() / 60000.0, recoveries.size(), recovered, kept, slowestMs);
+    std::printf(
+        "published %zu contexts in %.0f min; faults %zu, recovered %d, consumer kept %d, slowest "
+        "%.0f ms\n",
+        ledger.published(), duration.count() / 60000.0, recoveries.size(), recovered, kept,
+        slowestMs);
     std::printf("missed before the first fault: %zu, after recoveries: %zu\n", missingBeforeFirst.size(),
                 missedAfterRecovery);
     std::printf("RSS after the first minute %.1f MB, at the end %.1f MB (%+.1f %%)\n", rssBaselineMb, rssEndMb,
@@ -296,8 +304,8 @@ void BM_LinkSoak(benchmark::State& state) {
     state.counters["rss_1min_mb"] = rssBaselineMb;
     state.counters["rss_end_mb"] = rssEndMb;
     state.counters["rss_growth_pct"] = growth;
-    if (missedAfterRecovery + missingBeforeFirst.size() > 0 || recovered + kept != static_cast<int>(recoveries.size()) ||
-        std::abs(growth) > 10) {
+    if (missedAfterRecovery + missingBeforeFirst.size() > 0 ||
+        recovered + kept != static_cast<int>(recoveries.size()) || std::abs(growth) > 10) {
       state.SkipWithError("the soak failed: see the lines above");
     }
   }

@@ -114,13 +114,14 @@ TEST_F(LinkFaultsTest, ConsumerLostWhileTheReconnectSubscribesStartsAnotherRecon
                             slowSubscribe);
   const auto deleteQueueUntilTheConsumerEnds = [&](int ends) {
     ASSERT_TRUE(broker()->ctl({"delete_queue", "-p", broker()->vhost, queue()}));
-    ASSERT_TRUE(test::runUntil([&] { return countLines("Rabbit consumer завершен") == ends; }, 30s));
-    // Declared only after the end was seen: a queue declared at once may take the old consumer
-    // over on the broker, which then never cancels it.
+    ASSERT_TRUE(
+        test::runUntil([&] { return countLines("Rabbit consumer завершен") == ends; }, 30s));
+    // Declared again for the reconnect to find.
     declareQueue();
   };
   deleteQueueUntilTheConsumerEnds(1);
-  ASSERT_TRUE(test::runUntil([&] { return countLines("шаг[guest_screen_subscribe] старт") == 1; }, 60s));
+  ASSERT_TRUE(
+      test::runUntil([&] { return countLines("шаг[guest_screen_subscribe] старт") == 1; }, 60s));
   ASSERT_EQ(countLines("onConsumer Channel"), 2);
   deleteQueueUntilTheConsumerEnds(2);
   ASSERT_EQ(countLines("полный реконнект успешен"), 0) << "the subscription answered too early";
