@@ -101,17 +101,9 @@ TEST_F(LinkFaultsTest, QueueDeclaredAgainAtOnceNeverLeavesTheDisplayWithoutItsCo
 // however the first one ends.
 TEST_F(LinkFaultsTest, ConsumerLostWhileTheReconnectSubscribesStartsAnotherReconnect) {
   listen();
-  FakeResponse slowSubscribe = FakeResponse::json({{"id", "task-2"},
-                                                   {"terminal_id", "pos-terminal-7"},
-                                                   {"component_key", "iiko-plugin"},
-                                                   {"relative_expiration", 60},
-                                                   {"method", "guest_screen_subscribe"},
-                                                   {"status", 1},
-                                                   {"updated_at", "2026-01-15T12:00:00Z"},
-                                                   {"created_at", "2026-01-15T12:00:00Z"}});
+  FakeResponse slowSubscribe = subscribedTask("task-2");
   slowSubscribe.delay = 20s;
-  backend.terminals.enqueue("POST", "/api/v1/terminals/pos-terminal-7/components/iiko-plugin/tasks",
-                            slowSubscribe);
+  backend.terminals.enqueue("POST", kSubscribePath, slowSubscribe);
   const auto deleteQueueUntilTheConsumerEnds = [&](int ends) {
     ASSERT_TRUE(broker()->ctl({"delete_queue", "-p", broker()->vhost, queue()}));
     ASSERT_TRUE(
