@@ -12,6 +12,7 @@
 #include "sim_envelope.h"
 #include "sim_publisher.h"
 #include "support/logger/logger.h"
+#include "support/logger/stderr_output.h"
 #include "support/platform/paths.h"
 #include "support/registry/registry.h"
 #include "support/settings/settings.h"
@@ -100,6 +101,13 @@ inline bool pumpUntil(const std::function<bool()>& done, milliseconds limit, con
   return done();
 }
 
+// The application log goes to standard error, beside the broker thread's lines, when
+// GS_BENCH_APP_LOG is set; otherwise it is dropped, so that it costs the figures nothing.
+inline std::vector<std::shared_ptr<LogOutput>> applicationLogOutputs() {
+  if (qEnvironmentVariableIsEmpty("GS_BENCH_APP_LOG")) return {};
+  return {std::make_shared<StderrOutput>()};
+}
+
 // The display's services and home screen, paired with the simulated backend on the broker.
 struct Display {
   explicit Display(const sim::BrokerAddress& broker)
@@ -111,7 +119,7 @@ struct Display {
     test::setUpHomeServices(kScreen);
     auto& registry = Registry::instance();
     registry.unregister<Logger>();
-    registry.registerInstance<Logger>(std::make_shared<Logger>(std::vector<std::shared_ptr<LogOutput>>{}));
+    registry.registerInstance<Logger>(std::make_shared<Logger>(applicationLogOutputs()));
     locate<ServiceTerminals>()->init();
     const nlohmann::ordered_json root{{"seconds_left", 300}, {"payload", sim::SimBackend::startPayload()}};
     locate<ServicePayloads>()->setData(RootPayload::fromJson(root));

@@ -160,8 +160,14 @@ void AmqpConnection::consume(const QString& queue, const QString& consumerTag,
   requireChannel();
   const QByteArray name = queue.toUtf8();
   const QByteArray tag = consumerTag.toUtf8();
+  // When the queue goes away, the broker by default consumes again from a queue of the same
+  // name. The POS side declares the queue before each publish, so one often exists at once, and
+  // that move can leave the consumer attached to no queue and never cancelled: deliveries stop
+  // while the link looks healthy. Asked to, the broker always cancels and the display reconnects.
+  amqp_table_entry_t cancelWhenQueueGoes = flagEntry("x-cancel-on-ha-failover");
+  const amqp_table_t arguments{1, &cancelWhenQueueGoes};
   amqp_basic_consume(state_, kChannel, bytesOf(name), bytesOf(tag), flags.noLocal, flags.noAck,
-                     flags.exclusive, amqp_empty_table);
+                     flags.exclusive, arguments);
   const amqp_rpc_reply_t reply = amqp_get_rpc_reply(state_);
   if (reply.reply_type != AMQP_RESPONSE_NORMAL)
     throw rpcError(state_, reply, AmqpErrorKind::connectionError, connectionOpen_, channelOpen_);

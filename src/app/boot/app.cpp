@@ -1,29 +1,29 @@
 #include "app/boot/app.h"
 
 #include "app/boot/boot_logger.h"
+#include "app/boot/start_payload.h"
 #include "app/di/setup_di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
+#include "app/shell/shell_window.h"
+#include "app/tools/storage_recovery.h"
 #include "core/services/service_drovik_build_config.h"
 #include "core/services/service_drovik_debug.h"
 #include "core/translate/translate.h"
-#include "app/services/service_device.h"
-#include "app/shell/shell_window.h"
-#include "app/tools/storage_recovery.h"
 #include "support/app/app_support.h"
 #include "support/app/uncaught_errors.h"
 #include "support/crash/crash_client.h"
 #include "support/figma/tools_figma.h"
 #include "support/figma/widget_tools_figma.h"
 #include "support/image_cache/base_cache_manager.h"
-#include "support/json/json_document.h"
-#include "support/settings/settings.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
+#include "support/settings/settings.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
@@ -47,9 +47,6 @@ App::TestHooks& hooksSlot() {
   static App::TestHooks hooks;
   return hooks;
 }
-
-// The items joined by a comma and a space, in square brackets: "[a, b]".
-QString listText(const QStringList& args) { return '[' + args.join(QStringLiteral(", ")) + ']'; }
 
 // A step whose work is synchronous.
 Body sync(std::function<void()> work) {
@@ -139,25 +136,6 @@ QString App::versionLabel(const QString& version, const QString& buildNumber) {
 }
 
 const std::optional<PayloadData>& App::startPayload() { return payloadSlot(); }
-
-std::optional<PayloadData> App::tryParsePayloadData(const QStringList& args) {
-  logI(QStringLiteral("tryParsePayloadData in args ") + listText(args));
-  if (args.isEmpty()) {
-    logI(QStringLiteral("Args is empty skip"));
-    return std::nullopt;
-  }
-  try {
-    const Json json = parseJsonDocument(args.join(' ').toUtf8());
-    if (!json.is_object()) throw FormatError(QStringLiteral("The arguments are not a JSON object"));
-    logI(QStringLiteral("step1 json ") + jsonText(json));
-    PayloadData payload = PayloadData::fromJson(json);
-    logI(QStringLiteral("step2 payload ") + jsonText(json));
-    return payload;
-  } catch (const std::exception& error) {
-    logE(QStringLiteral("Error parse args"), error);
-    return std::nullopt;
-  }
-}
 
 QCoro::Task<> App::init(std::shared_ptr<Config> product, Views views) {
   auto registerServices = [&views]() -> QCoro::Task<> {

@@ -221,8 +221,7 @@ AmqpConsumer ServiceRabbit::consumerFor(int generation, const QString& queue) {
             if (!service || service->listenGeneration_ != generation) return;
             logI(QStringLiteral("Rabbit consumer завершен queue[") + queue + ']');
             health()->markRabbitDisconnected();
-            service->isConnected_ = false;
-            service->requestFullReconnect(QStringLiteral("rabbit_consumer_done"));
+            service->onConsumerLost(QStringLiteral("rabbit_consumer_done"));
           },
       .onError =
           [weak, generation, queue](const QString& error) {
@@ -230,8 +229,7 @@ AmqpConsumer ServiceRabbit::consumerFor(int generation, const QString& queue) {
             if (!service || service->listenGeneration_ != generation) return;
             logE(QStringLiteral("Ошибка потока Rabbit consumer queue[") + queue + ']', error);
             health()->markRabbitError(error);
-            service->isConnected_ = false;
-            service->requestFullReconnect(QStringLiteral("rabbit_consumer_error"));
+            service->onConsumerLost(QStringLiteral("rabbit_consumer_error"));
           }};
 }
 
@@ -277,6 +275,14 @@ void ServiceRabbit::onDispose() {
 void ServiceRabbit::requestFullReconnect(const QString& reason, bool suppressReconnect) {
   if (disposed_ || suppressReconnect || fullReconnectInProgress_) return;
   locate<ServiceReconnectManager>()->requestFullReconnect(reason);
+}
+
+// The consumer that ended was installed by the latest start, so a full reconnect still running
+// (waiting for its subscription) already counts on it. Unlike a failure of the start itself,
+// which that reconnect retries, this end must reach the manager even then; it runs once more.
+void ServiceRabbit::onConsumerLost(const QString& reason) {
+  isConnected_ = false;
+  if (!disposed_) locate<ServiceReconnectManager>()->requestFullReconnect(reason);
 }
 
 void ServiceRabbit::ignore(const QString& reason) { health()->markRabbitIgnored(reason); }

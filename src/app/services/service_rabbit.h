@@ -69,6 +69,7 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   QCoro::Task<bool> setUpQueue(StartTicket ticket, QString queue);
   AmqpConsumer consumerFor(int generation, const QString& queue);
   void requestFullReconnect(const QString& reason, bool suppressReconnect = false);
+  void onConsumerLost(const QString& reason);
   void route(const QByteArray& body);
   void applyContext(const CreateTaskData& task);
   // Whether the order ranks after the last applied context; logs and counts when it does not.

@@ -117,20 +117,25 @@ class BrokerTest : public ::testing::Test {
     backend.terminals.route("PUT", kConnectPath, [](const test::RecordedRequest&) {
       return FakeResponse::json(connectResponse(FakeJson::object()));
     });
-    backend.terminals.respond("POST", "/api/v1/terminals/pos-terminal-7/components/iiko-plugin/tasks",
-                              FakeResponse::json({{"id", "task-1"},
-                                                  {"terminal_id", "pos-terminal-7"},
-                                                  {"component_key", "iiko-plugin"},
-                                                  {"relative_expiration", 60},
-                                                  {"method", "guest_screen_subscribe"},
-                                                  {"status", 1},
-                                                  {"updated_at", "2026-01-15T12:00:00Z"},
-                                                  {"created_at", "2026-01-15T12:00:00Z"}}));
+    backend.terminals.respond("POST", kSubscribePath, subscribedTask("task-1"));
   }
   void TearDown() override { broker()->amqp("amqp-delete-queue", {"-q", queue()}); }
 
   static inline const QString kConnectPath =
       QStringLiteral("/api/v1/terminals/*/components/guest-screen-app/connect");
+  static inline const QString kSubscribePath =
+      QStringLiteral("/api/v1/terminals/pos-terminal-7/components/iiko-plugin/tasks");
+  // The POS side's answer to a subscribe task: confirmed at once.
+  static FakeResponse subscribedTask(const char* id) {
+    return FakeResponse::json({{"id", id},
+                               {"terminal_id", "pos-terminal-7"},
+                               {"component_key", "iiko-plugin"},
+                               {"relative_expiration", 60},
+                               {"method", "guest_screen_subscribe"},
+                               {"status", 1},
+                               {"updated_at", "2026-01-15T12:00:00Z"},
+                               {"created_at", "2026-01-15T12:00:00Z"}});
+  }
   // The connect answer with the test broker's settings and the terminal configuration `config`.
   static FakeJson connectResponse(const FakeJson& config) {
     const Broker& b = *broker();

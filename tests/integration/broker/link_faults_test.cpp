@@ -1,11 +1,14 @@
 #include "app/services/service_connection_health.h"
 #include "broker_fixture.h"
 #include "silent_broker.h"
+#include "sim_publisher.h"
 #include "virtual_time.h"
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace gs {
 namespace {
@@ -14,6 +17,9 @@ class LinkFaultsTest : public BrokerTest {
  protected:
   void listen() {
     declareQueue();
+    listenToDeclaredQueue();
+  }
+  void listenToDeclaredQueue() {
     connect();
     test::runTask(locate<ServiceTerminals>()->sendSubscribe({.isShowDefaultErrors = false}));
     ASSERT_TRUE(locate<ServiceRabbit>()->isConnected());
@@ -56,6 +62,68 @@ TEST_F(LinkFaultsTest, DeletedQueueEndsTheConsumerAndOneFullReconnectRestoresIt)
   EXPECT_EQ(countLines("старт полного реконнекта"), 1);
   EXPECT_EQ(consumers().size(), 1);
   EXPECT_TRUE(summary().contains("rabbitПодключенСейчас[true]"));
+}
+
+// The POS side declares the queue before every publish, so a queue deleted under the display is
+// declared again within milliseconds. The broker then tries to move the consumer onto the new
+// queue, which can leave it attached to nothing and never cancelled: the display must end up
+// consuming after every such deletion.
+TEST_F(LinkFaultsTest, QueueDeclaredAgainAtOnceNeverLeavesTheDisplayWithoutItsConsumer) {
+  const QString name = queue();
+  const Broker& b = *broker();
+  // The queue as the POS side declares it; from here on only the thread below uses `pos`.
+  sim::SimPublisher pos({b.host, b.port, b.vhost, b.user, b.password});
+  QString error;
+  ASSERT_TRUE(pos.declare(name, &error)) << error.toStdString();
+  listenToDeclaredQueue();
+  std::atomic<bool> stop{false};
+  std::thread declaring([&] {
+    QString declareError;
+    while (!stop) {
+      pos.declare(name, &declareError);
+      std::this_thread::sleep_for(5ms);
+    }
+  });
+  for (int round = 1; round <= 3 && !HasFailure(); ++round) {
+    if (!broker()->ctl({"delete_queue", "-p", broker()->vhost, name})) break;  // ctl reports it
+    const QString screen = QStringLiteral("AfterDeletion%1").arg(round);
+    publishContext(screen);
+    EXPECT_TRUE(contextShows(screen)) << "deletion " << round << ":\n"
+                                      << logs->lines().join('\n').toStdString();
+  }
+  stop = true;
+  declaring.join();
+  EXPECT_EQ(consumers().size(), 1);
+}
+
+// The queue is deleted again while the reconnect that restored the consumer still waits for its
+// subscription: the consumer it installed is gone, so one more full reconnect must follow,
+// however the first one ends.
+TEST_F(LinkFaultsTest, ConsumerLostWhileTheReconnectSubscribesStartsAnotherReconnect) {
+  listen();
+  FakeResponse slowSubscribe = subscribedTask("task-2");
+  slowSubscribe.delay = 20s;
+  backend.terminals.enqueue("POST", kSubscribePath, slowSubscribe);
+  const auto deleteQueueUntilTheConsumerEnds = [&](int ends) {
+    ASSERT_TRUE(broker()->ctl({"delete_queue", "-p", broker()->vhost, queue()}));
+    ASSERT_TRUE(
+        test::runUntil([&] { return countLines("Rabbit consumer завершен") == ends; }, 30s));
+    // Declared again for the reconnect to find.
+    declareQueue();
+  };
+  deleteQueueUntilTheConsumerEnds(1);
+  ASSERT_TRUE(
+      test::runUntil([&] { return countLines("шаг[guest_screen_subscribe] старт") == 1; }, 60s));
+  ASSERT_EQ(countLines("onConsumer Channel"), 2);
+  deleteQueueUntilTheConsumerEnds(2);
+  ASSERT_EQ(countLines("полный реконнект успешен"), 0) << "the subscription answered too early";
+
+  ASSERT_TRUE(test::runUntil([&] { return countLines("полный реконнект успешен") == 2; }, 90s))
+      << logs->lines().join('\n').toStdString();
+  publishContext("OrderPayScreen");
+  EXPECT_TRUE(contextShows("OrderPayScreen"));
+  EXPECT_EQ(consumers().size(), 1);
+  EXPECT_TRUE(locate<ServiceRabbit>()->isConnected());
 }
 
 // The broker accepts the connection but does not answer until the start has timed out: the
