@@ -144,7 +144,7 @@ void BM_PublishToRepaint(benchmark::State& state) {
     state.SkipWithError("no broker: run `set -a; eval \"$(scripts/broker start)\"; set +a` first");
     return;
   }
-  Display display(*broker);
+  gs::bench::Display display(*broker);
   Timeline timeline(kPaced + kBursts * kBurst);
   display.screen->onRepainted = [&] { timeline.markRepainted(); };
   if (!pumpUntil([&] { return display.ready(); }, 120s)) {

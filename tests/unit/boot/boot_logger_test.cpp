@@ -3,6 +3,7 @@
 #include "test_env.h"
 #include "virtual_time.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 #include "app/shell/shell_window.h"
 #include "support/registry/registry.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace gs {

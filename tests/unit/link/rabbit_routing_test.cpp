@@ -1,5 +1,7 @@
 #include "link_fixture.h"
 
+#include <QRegularExpression>
+
 #include <iostream>
 
 namespace gs {

@@ -1,5 +1,7 @@
 #include "support/events/tools_event_bus.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace gs {
