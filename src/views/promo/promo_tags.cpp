@@ -42,6 +42,8 @@ ChipLook rowLook() {
 }
 
 const QColor kTagShade(0, 0, 0, 191);
+// The lightest the shade gets: over a white part of the banner.
+const QColor kShadeOverWhite(64, 64, 64);
 
 qsizetype digitCount(const QString& text) {
   return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
@@ -119,7 +121,7 @@ QList<PromoTags::Chip> PromoTags::columnChips(const QFont& font) const {
     const QColor border = i == 0 ? accent : styleColor("secondary", "secondary", "secondary");
     // A dark fill keeps the tag readable over any part of the banner.
     chips.append({box, box.adjusted(look.padding, 6, -look.padding, 0), text, kTagShade, border,
-                  readableOn(Qt::black, accent), Qt::AlignLeft | Qt::AlignTop});
+                  readableOn(kShadeOverWhite, accent), Qt::AlignLeft | Qt::AlignTop});
     y += look.height;
   }
   return chips;

@@ -202,8 +202,9 @@ void WidgetPromo::layoutModern() {
   const TextStyle style = WidgetPromoName::baseStyle(promotion_);
   const double lineHeight = style.lineHeight().value_or(style.size.value_or(60) * 1.2);
   const double nameHeight = std::min(2 * lineHeight, height() - 40.0);
-  name_->setGeometry(QRectF(left, 0, width() - 2 * left, nameHeight).toRect());
-  const double tagsTop = nameHeight + 10;
+  // On the banner, not above it: the name's light letters would not read on the page.
+  name_->setGeometry(QRectF(left, kModernInset, width() - 2 * left, nameHeight).toRect());
+  const double tagsTop = kModernInset + nameHeight + 10;
   tags_->setGeometry(QRectF(20, tagsTop, width() - 40, height() - 30 - tagsTop).toRect());
 }
 

@@ -4,6 +4,7 @@
 #include "core/translate/tools_rich_text.h"
 #include "views/widgets/designed/kit_style.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -185,19 +186,23 @@ double WidgetPromoName::chooseSize() const {
 
 namespace {
 
-// The text's first `length` characters and an ellipsis, with the formats that cover them.
+// The text's first `length` characters and an ellipsis. Every item keeps its format range, in
+// order (empty when cut away), and the ellipsis looks like the letter before it.
 ToolsRichText::LayoutText cutAfter(const ToolsRichText::LayoutText& text, int length) {
   QString kept = text.text.left(length);
   while (!kept.isEmpty() && kept.back().isSpace()) kept.chop(1);
   const int end = static_cast<int>(kept.size());
   ToolsRichText::LayoutText cut{kept + QChar(0x2026), {}};
   for (QTextLayout::FormatRange range : text.formats) {
-    range.length = std::min(range.start + range.length, end) - range.start;
-    if (range.length > 0) cut.formats.append(range);
+    range.start = std::min(range.start, end);
+    range.length = std::max(0, std::min(range.start + range.length, end) - range.start);
+    cut.formats.append(range);
   }
-  // The ellipsis looks like the letter before it.
-  if (!cut.formats.isEmpty() && cut.formats.last().start + cut.formats.last().length == end) {
-    cut.formats.last().length += 1;
+  for (auto range = cut.formats.rbegin(); range != cut.formats.rend(); ++range) {
+    if (range->length > 0) {
+      if (range->start + range->length == end) range->length += 1;
+      break;
+    }
   }
   return cut;
 }
@@ -238,15 +243,19 @@ QRectF WidgetPromoName::linesBox() const {
 QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() const {
   const QTextLayout& layout = *laid().layout;
   const QString text = layout.text();
-  const auto [dy, dh] = highlightShift(style_.family);
+  // The shift suits the design's own fonts: a fallback font keeps the box around its letters.
+  const QFont drawn = style_.withSize(laid().size).toFont();
+  const auto [dy, dh] = highlightShift(QFontInfo(drawn).family());
+  // One format range per item, in order; a name cut with an ellipsis keeps the first ones.
+  const QList<TextItem> items = promotion_.getNameTextItems(maxLines_);
+  const QList<QTextLayout::FormatRange> ranges = layout.formats();
   QList<Highlight> boxes;
-  for (const TextItem& item : promotion_.getNameTextItems(maxLines_)) {
-    if (!isColorType(item.type) || item.text.isEmpty()) continue;
-    const int start = static_cast<int>(text.indexOf(item.text, 0, Qt::CaseInsensitive));
-    if (start < 0) continue;
-    const int end = start + static_cast<int>(item.text.size());
-    for (int i = 0; i < std::min(layout.lineCount(), maxLines_); ++i) {
-      const QTextLine line = layout.lineAt(i);
+  for (qsizetype i = 0; i < items.size() && i < ranges.size(); ++i) {
+    if (!isColorType(items[i].type) || ranges[i].length <= 0) continue;
+    const int start = ranges[i].start;
+    const int end = start + ranges[i].length;
+    for (int l = 0; l < std::min(layout.lineCount(), maxLines_); ++l) {
+      const QTextLine line = layout.lineAt(l);
       const int from = std::max(start, line.textStart());
       const int to = std::min(end, line.textStart() + line.textLength());
       if (from >= to) continue;
@@ -254,7 +263,7 @@ QList<WidgetPromoName::Highlight> WidgetPromoName::highlights() const {
       const double right = line.cursorToX(to);
       boxes.append({QRectF(left - kHighlightPad, line.y() + dy, right - left + 2 * kHighlightPad,
                            line.height() + dh),
-                    highlightColor(item.type), text.mid(from, to - from), colorAt(from)});
+                    highlightColor(items[i].type), text.mid(from, to - from), colorAt(from)});
     }
   }
   return boxes;

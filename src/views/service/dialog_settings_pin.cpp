@@ -58,15 +58,22 @@ void paintFill(QWidget* widget, const QColor& color) {
   widget->setPalette(palette);
 }
 
-// The style's size is meant for the scaled screen, this dialog's cells are not scaled: the dot
-// shrinks until it fits its cell.
-TextStyle dotStyle() {
-  TextStyle style = styleText("basic", "basic", "name");
+// The styles' sizes are meant for the scaled screen, this dialog's cells are not scaled: a text
+// shrinks until it fits its room.
+TextStyle shrunkToWidth(TextStyle style, const QString& text, int width) {
   while (style.size && *style.size > 1 &&
-         QFontMetrics(style.toFont()).horizontalAdvance(kDot) > kCellWidth) {
+         QFontMetrics(style.toFont()).horizontalAdvance(text) > width) {
     style = style.withSize(*style.size - 1);
   }
   return style;
+}
+
+TextStyle dotStyle() { return shrunkToWidth(styleText("basic", "basic", "name"), kDot, kCellWidth); }
+
+void showError(QLabel* label, const QString& text) {
+  styleLabel(label, shrunkToWidth(styleText("small", "small", "small_2"), text, kCodeWidth),
+             errorTextColor());
+  label->setText(text);
 }
 
 QHBoxLayout* cellRow() {
@@ -156,7 +163,6 @@ QWidget* DialogSettingsPin::buildCodeArea() {
   error_ = new QLabel;
   error_->setObjectName(QStringLiteral("pinError"));
   error_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  styleLabel(error_, styleText("small", "small", "small_2"), errorTextColor());
   column->addWidget(error_);
   column->addSpacing(10);
 
@@ -204,7 +210,7 @@ DialogSettingsPin::Cell DialogSettingsPin::cell(int index) const {
 }
 
 void DialogSettingsPin::refresh() {
-  error_->setText(errorText_.value_or(QString()));
+  showError(error_, errorText_.value_or(QString()));
   for (int i = 0; i < kDigits; ++i) {
     dots_[i]->setText(cell(i) == Cell::Filled ? kDot : QString());
     paintFill(lines_[i], lineColor(cell(i)));

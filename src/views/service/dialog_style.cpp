@@ -1,6 +1,7 @@
 #include "views/service/dialog_style.h"
 
 #include "core/services/style_switch.h"
+#include "views/service/widget_general_dialog.h"
 #include "views/widgets/designed/kit_style.h"
 #include "views/widgets/text/line_limited_label.h"
 
@@ -9,6 +10,18 @@ namespace gs {
 namespace {
 
 constexpr int kTitleMaxLines = 8;
+
+// `color` darker on a light `background` (lighter on a dark one), its hue kept, until a text in
+// it reads there: an error stays red. The aim is a little above 4.5:1, since the thin strokes
+// of a small text look lighter than its colour.
+QColor deepenedToRead(QColor color, const QColor& background) {
+  constexpr double kBodyText = 5;
+  const bool lightGround = isLightColor(background);
+  for (int step = 0; step < 20 && contrastRatio(color, background) < kBodyText; ++step) {
+    color = lightGround ? color.darker(110) : color.lighter(110);
+  }
+  return color;
+}
 
 }  // namespace
 
@@ -47,8 +60,9 @@ void styleAlertTitle(QLabel* title) {
 }
 
 QColor errorTextColor() {
-  return isDark() ? styleColor("error", "error", "error")
-                  : styleColor("error", "secondary", "secondary");
+  const QColor error = isDark() ? styleColor("error", "error", "error")
+                                : styleColor("error", "secondary", "secondary");
+  return deepenedToRead(error, WidgetGeneralDialog::panelColor());
 }
 
 void styleAlertMessage(QLabel* message) {

@@ -113,7 +113,7 @@ void WidgetGeneralDialog::closeWith(const QVariant& result) {
   locate<ToolsNavigator>()->close(this, result);
 }
 
-QColor WidgetGeneralDialog::panelColor() const {
+QColor WidgetGeneralDialog::panelColor() {
   return styleColor("plain_1", "basic_3", isLight() ? "basic_3" : "basic_1");
 }
 

@@ -41,7 +41,7 @@ class WidgetGeneralDialog : public QWidget {
   QWidget* panel() const { return panel_; }
   QWidget* content() const { return content_; }
   WidgetAppIcon* closeIcon() const { return closeIcon_; }
-  QColor panelColor() const;
+  static QColor panelColor();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -44,16 +44,18 @@ TEST_F(PromoCard, ModernNamesLongerThanEightCharactersAreTwoSmaller) {
   EXPECT_EQ(eight - nine, 2);
 }
 
-TEST_F(PromoCard, HighlightBoxesFollowTheFirstMatchAndTheFontShift) {
+TEST_F(PromoCard, HighlightBoxesLieBehindTheMarkedPartAndFollowTheFontShift) {
   EXPECT_EQ(WidgetPromoName::highlightShift("Pragmatica"), std::make_pair(11.0, -18.0));
   EXPECT_EQ(WidgetPromoName::highlightShift("Helsa Display"), std::make_pair(11.0, -18.0));
   EXPECT_EQ(WidgetPromoName::highlightShift("DejaVu Sans"), std::make_pair(0.0, 0.0));
 
   WidgetPromoName name(named("скидка и @GENERAL@скидка@GENERAL@"), 3);
-  show(name, {600, 300});
+  show(name, {1200, 300});
   const auto boxes = name.highlights();
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_LT(boxes[0].rect.left(), 0) << "the first word, 6 to the left of the text box";
+  // The marked word is the second "скидка", on the one line: a box behind the first one, which
+  // starts the line, would start at 0.
+  EXPECT_GT(boxes[0].rect.left(), 60) << "the box is behind the first word";
   EXPECT_NE(boxes[0].color.alpha(), 0);
 }
 
