@@ -25,11 +25,13 @@ gs::App::TestHooks testHooks() {
 QCoro::Task<> boot(QStringList args) {
   try {
     auto product = std::make_shared<gs::ConfigProduct>();
-    auto started = gs::App::start(std::move(product), std::move(args), gs::displayViews(), testHooks());
+    auto started =
+        gs::App::start(std::move(product), std::move(args), gs::displayViews(), testHooks());
     co_await std::move(started);
   } catch (...) {
     // The boot log already holds the FATAL lines; the event loop may not be running yet.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
   }
 }
 

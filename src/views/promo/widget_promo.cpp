@@ -9,11 +9,11 @@
 #include "views/promo/promo_tags.h"
 #include "views/promo/widget_promo_name.h"
 #include "views/promo/widget_promo_stub.h"
+#include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_shimmer_placeholder.h"
 #include "views/widgets/image_cache/failed_images.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 #include "views/widgets/paint_layer.h"
-#include "views/widgets/designed/kit_style.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
@@ -119,8 +119,7 @@ PaintLayer* WidgetPromo::makeDecor() {
         },
         this);
   }
-  return new PaintLayer([this](QPainter& painter, const QRectF&) { paintNameVeil(painter); },
-                        this);
+  return new PaintLayer([this](QPainter& painter, const QRectF&) { paintNameVeil(painter); }, this);
 }
 
 // A band across the banner behind the name's lines, fading out above and below them, so that

@@ -160,8 +160,7 @@ WidgetPromoName::Laid WidgetPromoName::layoutAt(double size,
 }
 
 bool WidgetPromoName::fitsBox(const Laid& laid) const {
-  return laid.layout->lineCount() <= maxLines_ && laid.height <= height() &&
-         laid.widest <= width();
+  return laid.layout->lineCount() <= maxLines_ && laid.height <= height() && laid.widest <= width();
 }
 
 bool WidgetPromoName::fits(double size) const { return fitsBox(layoutAt(size, textAt(size))); }

@@ -68,7 +68,9 @@ TextStyle shrunkToWidth(TextStyle style, const QString& text, int width) {
   return style;
 }
 
-TextStyle dotStyle() { return shrunkToWidth(styleText("basic", "basic", "name"), kDot, kCellWidth); }
+TextStyle dotStyle() {
+  return shrunkToWidth(styleText("basic", "basic", "name"), kDot, kCellWidth);
+}
 
 void showError(QLabel* label, const QString& text) {
   styleLabel(label, shrunkToWidth(styleText("small", "small", "small_2"), text, kCodeWidth),

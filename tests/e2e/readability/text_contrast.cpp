@@ -82,8 +82,8 @@ MeasuredContrast fromPixels(const QImage& shown, const QImage& hidden, const QRe
         continue;
       }
       const QRgb ink = shown.pixel(point);
-      const QRgb ground = veil.isValid() ? throughVeil(hidden.pixel(point), veil)
-                                         : hidden.pixel(point);
+      const QRgb ground =
+          veil.isValid() ? throughVeil(hidden.pixel(point), veil) : hidden.pixel(point);
       if (const int strength = difference(ink, ground); strength > kInkThreshold) {
         glyphs.push_back({ink, ground, strength});
       }
