@@ -318,9 +318,12 @@ QList<PaintedText> WidgetRecommendation::rowTexts() const {
   // text only what the price leaves.
   const bool priceFits = price.left() >= row.left() - 0.5 && metrics.height() <= row.height() + 0.5;
   QList<PaintedText> texts;
-  if (const QString size = sizeText(); !size.isEmpty()) {
-    const QRectF sizeBox = sizeTextRect();
-    texts.append({size, sizeBox, sizeColor, card, font, sizeBox.right() <= price.left() + 0.5});
+  // The size keeps a space's width from the price or is left out: run together, "250 г1 890 ₽"
+  // reads as another price.
+  const QString size = sizeText();
+  const QRectF sizeBox = sizeTextRect();
+  if (!size.isEmpty() && sizeBox.right() + metrics.horizontalAdvance(' ') <= price.left() + 0.5) {
+    texts.append({size, sizeBox, sizeColor, card, font, true});
   }
   texts.append({amountText(), QRectF(price.left(), price.top(), amountWidth, price.height()),
                 amountColor, card, font, priceFits});

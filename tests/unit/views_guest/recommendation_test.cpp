@@ -31,8 +31,8 @@ TEST_F(RecommendationCard, SizeTextAndPriceTexts) {
       {0, "", ""},
   };
   for (const Case& c : cases) {
-    const auto widget = card(Json{{"name", "Суп"}, {"price", 1200}, {"weight", c.weight},
-                                  {"weightType", c.unit}});
+    const auto widget =
+        card(Json{{"name", "Суп"}, {"price", 1200}, {"weight", c.weight}, {"weightType", c.unit}});
     EXPECT_EQ(widget->sizeText(), QString::fromUtf8(c.size)) << c.weight.dump();
     EXPECT_EQ(widget->amountText(), QStringLiteral("1\u00A0200"));
     EXPECT_EQ(widget->currencyText(), QStringLiteral("\u00A0₽"));
@@ -40,10 +40,29 @@ TEST_F(RecommendationCard, SizeTextAndPriceTexts) {
 }
 
 TEST_F(RecommendationCard, WeightStandsBeforeThePrice) {
-  const auto widget = card(Json{{"name", "Суп"}, {"price", 390}, {"weight", 250},
-                                {"weightType", "г"}});
+  const auto widget =
+      card(Json{{"name", "Суп"}, {"price", 390}, {"weight", 250}, {"weightType", "г"}});
   EXPECT_LT(widget->sizeTextRect().right(), widget->priceRect().left());
   EXPECT_NEAR(widget->priceRect().right(), widget->width() - 16, 1.0) << "price right-aligned";
+}
+
+TEST_F(RecommendationCard, TheSizeNeverRunsIntoThePrice) {
+  // On a narrow card a four-digit price leaves the size no room: it is left out rather than run
+  // into the price as "250 г1 890 ₽".
+  for (const int width : {95, 176}) {
+    auto widget = std::make_unique<WidgetRecommendation>(
+        Recommendation::fromJson(
+            Json{{"name", "Стейк рибай"}, {"price", 1890}, {"weight", 250}, {"weightType", "г"}}),
+        false, std::make_shared<NameSizeGroup>());
+    show(*widget, QSize(width, width * 225 / 176));
+    const QList<PaintedText> texts = widget->paintedTexts();
+    const auto size = std::find_if(texts.begin(), texts.end(), [&](const PaintedText& t) {
+      return t.text == widget->sizeText();
+    });
+    if (size == texts.end()) continue;
+    const double space = QFontMetricsF(size->font).horizontalAdvance(' ');
+    EXPECT_GE(widget->priceRect().left() - size->box.right(), space) << width;
+  }
 }
 
 TEST_F(RecommendationCard, NoImageUrlShowsThePlaceholderAtOnce) {
@@ -75,8 +94,8 @@ TEST_F(RecommendationCard, NamesOfOneBarShareTheSmallestSize) {
   auto group = std::make_shared<NameSizeGroup>();
   WidgetRecommendation shortName(Recommendation::fromJson(recommendation("Суп")), false, group);
   WidgetRecommendation longName(
-      Recommendation::fromJson(recommendation("Очень длинное название блюда дня с соусом")),
-      false, group);
+      Recommendation::fromJson(recommendation("Очень длинное название блюда дня с соусом")), false,
+      group);
   show(shortName, {176, 225});
   show(longName, {176, 225});
   EXPECT_LT(longName.ownNameSize(), shortName.ownNameSize());
