@@ -8,7 +8,9 @@
 #include <ostream>
 
 // Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace gs::test {
 
@@ -21,6 +23,8 @@ bool runUntil(const std::function<bool()>& predicate,
 template <class T>
 T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// The run's temporary folder, removed when the program ends.
+QString testRunDir();
 // This test's own temporary directories (fresh for every test).
 QString testDocumentsDir();
 QString testAppDataDir();

@@ -9,27 +9,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace gs::test {
-
 namespace {
-
-QTemporaryDir& runDir() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-QString currentTestDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const QString name = info ? QString::fromUtf8(info->test_suite_name()) + '.' +
-                                  QString::fromUtf8(info->name())
-                            : QStringLiteral("global");
-  return runDir().filePath(QString(name).replace('/', '_'));
-}
 
 // Every test starts with its own directories, an empty registry and unset settings.
 class IsolationListener : public ::testing::EmptyTestEventListener {
@@ -48,27 +32,12 @@ class IsolationListener : public ::testing::EmptyTestEventListener {
 };
 
 }  // namespace
-
-bool runUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!predicate()) {
-    if (elapsed.elapsed() > timeout.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-QString testDocumentsDir() { return currentTestDir() + "/documents"; }
-QString testAppDataDir() { return currentTestDir() + "/appdata"; }
-QString testAssetsDir() { return currentTestDir() + "/assets"; }
-
 }  // namespace gs::test
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Nothing a test does may touch the real user's folders.
-  const QString home = gs::test::runDir().filePath("home");
+  const QString home = QDir(gs::test::testRunDir()).filePath("home");
   QDir().mkpath(home);
   qputenv("HOME", home.toUtf8());
   qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());

@@ -42,7 +42,8 @@ void BootLogger::resetInstance(std::shared_ptr<Console> console) {
 
 bool BootLogger::envFlag(const char* name) {
   const QString value = qEnvironmentVariable(name);
-  return value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+  return value == QLatin1String("1") ||
+         value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 void BootLogger::ensureConsole() {
@@ -62,9 +63,11 @@ bool BootLogger::canWriteStdout() {
   return *stdoutWritable_;
 }
 
-void BootLogger::log(const QString& text) {
+void BootLogger::log(const QString& text) { logAt(stopwatch_.elapsed(), text); }
+
+void BootLogger::logAt(std::chrono::microseconds at, const QString& text) {
   ensureConsole();
-  const QString line = QStringLiteral("[BOOT +%1ms] ").arg(stopwatch_.elapsedMilliseconds()) + text;
+  const QString line = QStringLiteral("[BOOT +%1ms] ").arg(at.count() / 1000) + text;
   console_->debugPrint(line);
   if (canWriteStdout() && !console_->writeStdoutLine(line)) stdoutWritable_ = false;
 }
@@ -77,15 +80,17 @@ void BootLogger::start() {
 void BootLogger::begin(const QString& name) {
   currentStep_ = name;
   currentStepStartedAt_ = clock().now();
-  openSteps_[name] = stopwatch_.elapsed();
-  log(QStringLiteral("STEP_BEGIN ") + name);
+  const auto now = stopwatch_.elapsed();
+  openSteps_[name] = now;
+  logAt(now, QStringLiteral("STEP_BEGIN ") + name);
 }
 
 void BootLogger::end(const QString& name, bool ok, const QString& error, const QString& stack) {
+  const auto now = stopwatch_.elapsed();
   const auto begun = openSteps_.find(name);
   qint64 took = -1;  // an end without its begin
   if (begun != openSteps_.end()) {
-    took = (stopwatch_.elapsed() - begun->second).count() / 1000;
+    took = (now - begun->second).count() / 1000;
     openSteps_.erase(begun);
   }
   if (currentStep_ == name) {
@@ -93,9 +98,9 @@ void BootLogger::end(const QString& name, bool ok, const QString& error, const Q
     currentStepStartedAt_.reset();
   }
   if (ok) {
-    log(QStringLiteral("STEP_OK %1 took=%2ms").arg(name).arg(took));
+    logAt(now, QStringLiteral("STEP_OK %1 took=%2ms").arg(name).arg(took));
   } else {
-    log(QStringLiteral("STEP_FAIL %1 took=%2ms error=%3").arg(name).arg(took).arg(error));
+    logAt(now, QStringLiteral("STEP_FAIL %1 took=%2ms error=%3").arg(name).arg(took).arg(error));
     log(QStringLiteral("STACK %1\n%2").arg(name, stack));
   }
 }

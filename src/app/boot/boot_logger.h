@@ -65,6 +65,10 @@ class BootLogger {
   void fail(const QString& name, std::exception_ptr error, bool continueOnError);
 
   std::shared_ptr<Console> console_;
+  // A line stamped at `at` on the stopwatch: a step's begin and end lines carry the same
+  // readings as its duration, so the two always agree.
+  void logAt(std::chrono::microseconds at, const QString& text);
+
   Stopwatch stopwatch_;
   std::optional<QString> currentStep_;
   std::optional<QDateTime> currentStepStartedAt_;

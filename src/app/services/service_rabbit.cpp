@@ -10,8 +10,8 @@
 #include "app/services/service_terminals.h"
 #include "core/tools/secret_mask.h"
 #include "support/crash/crash_reporter.h"
-#include "support/logger/log.h"
 #include "support/json/json_document.h"
+#include "support/logger/log.h"
 #include "support/timers/clock.h"
 #include "support/timers/with_timeout.h"
 
@@ -19,16 +19,14 @@ namespace gs {
 
 namespace {
 
-QString textOrNull(const std::optional<QString>& text) { return text.value_or(QStringLiteral("null")); }
+QString textOrNull(const std::optional<QString>& text) {
+  return text.value_or(QStringLiteral("null"));
+}
 
 QString flagOrNull(const std::optional<bool>& flag) {
   if (!flag) return QStringLiteral("null");
   return *flag ? QStringLiteral("true") : QStringLiteral("false");
 }
-
-QString componentKey() { return locate<Config>()->componentKey(); }
-
-std::shared_ptr<ServiceConnectionHealth> health() { return locate<ServiceConnectionHealth>(); }
 
 QCoro::Task<> connectAndComplete(std::shared_ptr<AmqpService> amqp, Completion done) {
   try {
@@ -41,7 +39,9 @@ QCoro::Task<> connectAndComplete(std::shared_ptr<AmqpService> amqp, Completion d
 
 }  // namespace
 
-QString ServiceRabbit::queueName() { return locate<ServiceTerminals>()->terminalId() + '-' + componentKey(); }
+QString ServiceRabbit::queueName() {
+  return locate<ServiceTerminals>()->terminalId() + '-' + locate<Config>()->componentKey();
+}
 
 AmqpSettings ServiceRabbit::settingsFor(const RabbitMQConfig& config) {
   bool parsed = false;
@@ -57,7 +57,7 @@ AmqpSettings ServiceRabbit::settingsFor(const RabbitMQConfig& config) {
                       .frameMax = 4096,
                       .heartbeatSeconds = 5,
                       .maxMissedHeartbeats = 3,
-                      .connectionName = componentKey()};
+                      .connectionName = locate<Config>()->componentKey()};
 }
 
 QCoro::Task<> ServiceRabbit::startListen(RabbitMQConfig config) {
@@ -165,7 +165,7 @@ QCoro::Task<bool> ServiceRabbit::onConnected(StartTicket ticket) {
   auto amqp = locate<AmqpService>();
   logI(QStringLiteral("Подключено к AMQP серверу. client: ") + amqp->clientHash() +
        QStringLiteral(", channel: ") + amqp->channelHash());
-  health()->markRabbitConnected();
+  locate<ServiceConnectionHealth>()->markRabbitConnected();
   isConnected_ = true;
   const QString queue = queueName();
   bool consuming = false;
@@ -176,7 +176,7 @@ QCoro::Task<bool> ServiceRabbit::onConnected(StartTicket ticket) {
     if (isCurrent(ticket)) {
       logE(QStringLiteral("Ошибка declare/consume очереди queue[") + queue + ']', error);
       isConnected_ = false;
-      health()->markRabbitDisconnected();
+      locate<ServiceConnectionHealth>()->markRabbitDisconnected();
       requestFullReconnect(QStringLiteral("rabbit_queue_setup_error"));
       throw;
     }
@@ -185,7 +185,7 @@ QCoro::Task<bool> ServiceRabbit::onConnected(StartTicket ticket) {
   // Stopped while setting up: whoever stopped it owns the link now.
   logI(QStringLiteral("Rabbit onConnected: запуск устарел, очередь не слушаем queue[") + queue +
        ']');
-  health()->markRabbitDisconnected();
+  locate<ServiceConnectionHealth>()->markRabbitDisconnected();
   co_return false;
 }
 
@@ -220,7 +220,7 @@ AmqpConsumer ServiceRabbit::consumerFor(int generation, const QString& queue) {
             auto service = weak.lock();
             if (!service || service->listenGeneration_ != generation) return;
             logI(QStringLiteral("Rabbit consumer завершен queue[") + queue + ']');
-            health()->markRabbitDisconnected();
+            locate<ServiceConnectionHealth>()->markRabbitDisconnected();
             service->onConsumerLost(QStringLiteral("rabbit_consumer_done"));
           },
       .onError =
@@ -228,7 +228,7 @@ AmqpConsumer ServiceRabbit::consumerFor(int generation, const QString& queue) {
             auto service = weak.lock();
             if (!service || service->listenGeneration_ != generation) return;
             logE(QStringLiteral("Ошибка потока Rabbit consumer queue[") + queue + ']', error);
-            health()->markRabbitError(error);
+            locate<ServiceConnectionHealth>()->markRabbitError(error);
             service->onConsumerLost(QStringLiteral("rabbit_consumer_error"));
           }};
 }
@@ -237,15 +237,16 @@ void ServiceRabbit::onDisconnected() {
   auto amqp = locate<AmqpService>();
   logI(QStringLiteral("Отключено от AMQP сервера. client: ") + amqp->clientHash() +
        QStringLiteral(", channel: ") + amqp->channelHash());
-  health()->markRabbitDisconnected();
+  locate<ServiceConnectionHealth>()->markRabbitDisconnected();
   isConnected_ = false;
 }
 
 void ServiceRabbit::onError(const AmqpError& error) {
   auto amqp = locate<AmqpService>();
-  logE(QStringLiteral("Потеря соединения Rabbit: ") + error.message() + QStringLiteral(" client: ") +
-       amqp->clientHash() + QStringLiteral(", channel: ") + amqp->channelHash());
-  health()->markRabbitError(error.message());
+  logE(QStringLiteral("Потеря соединения Rabbit: ") + error.message() +
+       QStringLiteral(" client: ") + amqp->clientHash() + QStringLiteral(", channel: ") +
+       amqp->channelHash());
+  locate<ServiceConnectionHealth>()->markRabbitError(error.message());
   isConnected_ = false;
 }
 
@@ -264,7 +265,7 @@ QCoro::Task<> ServiceRabbit::stopListen(bool suppressReconnect) {
     amqpStarted_ = false;
   }
   isConnected_ = false;
-  if (!suppressReconnect) health()->markRabbitDisconnected();
+  if (!suppressReconnect) locate<ServiceConnectionHealth>()->markRabbitDisconnected();
 }
 
 void ServiceRabbit::onDispose() {
@@ -285,7 +286,9 @@ void ServiceRabbit::onConsumerLost(const QString& reason) {
   if (!disposed_) locate<ServiceReconnectManager>()->requestFullReconnect(reason);
 }
 
-void ServiceRabbit::ignore(const QString& reason) { health()->markRabbitIgnored(reason); }
+void ServiceRabbit::ignore(const QString& reason) {
+  locate<ServiceConnectionHealth>()->markRabbitIgnored(reason);
+}
 
 // The body as log lines show it: the PIN masked, cut after kLoggedBodyChars with its size.
 QString ServiceRabbit::loggedBody(const QByteArray& body) {
@@ -296,7 +299,7 @@ QString ServiceRabbit::loggedBody(const QByteArray& body) {
 }
 
 void ServiceRabbit::onMessage(const QByteArray& body) {
-  health()->markRabbitMessageReceived();
+  locate<ServiceConnectionHealth>()->markRabbitMessageReceived();
   if (body.size() > kMaxBodyBytes) {
     logE(QStringLiteral("Игнор rabbit-сообщения больше предела size[%1] limit[%2]")
              .arg(body.size())
@@ -310,14 +313,15 @@ void ServiceRabbit::onMessage(const QByteArray& body) {
     route(body);
   } catch (const std::exception& error) {
     logE(QStringLiteral("Failed decode payload [") + logged + ']', error);
-    health()->markRabbitDecodeError(errorText(error));
+    locate<ServiceConnectionHealth>()->markRabbitDecodeError(errorText(error));
     reportException(error);
   }
 }
 
 void ServiceRabbit::route(const QByteArray& body) {
   const Json json = parseJsonDocument(body);
-  if (!json.is_object()) throw FormatError(QStringLiteral("A broker message must be a JSON object"));
+  if (!json.is_object())
+    throw FormatError(QStringLiteral("A broker message must be a JSON object"));
   const RabbitMessage message = RabbitMessage::fromJson(json);
   QString terminalId;
   QString key;
@@ -329,11 +333,11 @@ void ServiceRabbit::route(const QByteArray& body) {
     key = update->key;
   }
   const QString ownTerminalId = locate<ServiceTerminals>()->terminalId();
-  if (terminalId != ownTerminalId || key != componentKey()) {
+  if (terminalId != ownTerminalId || key != locate<Config>()->componentKey()) {
     logT(QStringLiteral("Игнор сообщения: не совпали terminalId или componentKey "
                         "messageTerminalId[%1] expectedTerminalId[%2] messageComponentKey[%3] "
                         "expectedComponentKey[%4]")
-             .arg(terminalId, ownTerminalId, key, componentKey()));
+             .arg(terminalId, ownTerminalId, key, locate<Config>()->componentKey()));
     ignore(QStringLiteral("несовпадение_terminal_или_component"));
     return;
   }
@@ -357,9 +361,10 @@ void ServiceRabbit::applyContext(const CreateTaskData& task) {
   const std::optional<QString> payloadTerminalId =
       payload ? std::optional(payload->payload.connection.terminalId) : std::nullopt;
   if (!payloadTerminalId || context.terminalId() != payloadTerminalId) {
-    logI(QStringLiteral("Игнор сообщения от другого терминала. messageTerminalId[%1] "
-                        "contextTerminalId[%2] payloadTerminalId[%3]")
-             .arg(task.terminalId, textOrNull(context.terminalId()), textOrNull(payloadTerminalId)));
+    logI(
+        QStringLiteral("Игнор сообщения от другого терминала. messageTerminalId[%1] "
+                       "contextTerminalId[%2] payloadTerminalId[%3]")
+            .arg(task.terminalId, textOrNull(context.terminalId()), textOrNull(payloadTerminalId)));
     ignore(QStringLiteral("несовпадение_payload_terminal"));
     return;
   }
@@ -377,7 +382,7 @@ void ServiceRabbit::applyContext(const CreateTaskData& task) {
                 flagOrNull(context.orderOpened()), order ? order->id() : QStringLiteral("null"),
                 order ? textOrNull(order->number()) : QStringLiteral("null")));
   locate<ServiceAppContext>()->setContext(context);
-  health()->markContextUpdated(created);
+  locate<ServiceConnectionHealth>()->markContextUpdated(created);
 }
 
 bool ServiceRabbit::passesOrdering(const std::optional<QDateTime>& created) {

@@ -26,10 +26,6 @@ namespace gs {
 
 namespace {
 
-QString componentKey() { return locate<Config>()->componentKey(); }
-
-std::shared_ptr<ServiceConnectionHealth> health() { return locate<ServiceConnectionHealth>(); }
-
 Json masked(Json json) {
   return SecretMask::maskKey(SecretMask::maskKey(std::move(json), "password"), "settings_pin");
 }
@@ -78,14 +74,20 @@ QCoro::Task<ConnectData> ServiceTerminals::buildConnectData() {
   const auto& payload = locate<ServicePayloads>()->pluginConnectionData();
   const QList<Attribute> candidates{
       {QStringLiteral("Device.name"), deviceName},
-      {QStringLiteral("App.%1.Version").arg(componentKey()), version},
+      {QStringLiteral("App.%1.Version").arg(locate<Config>()->componentKey()), version},
       {QStringLiteral("Device.DeviceGuid"), terminalId_},
-      {QStringLiteral("Iiko.Restaurant.Address"), payload ? payload->payload.terminalInfo.restaurant.address : QString()},
-      {QStringLiteral("Iiko.Restaurant.CompanyName"), payload ? payload->payload.terminalInfo.restaurant.companyName : QString()},
-      {QStringLiteral("Iiko.Restaurant.Name"), payload ? payload->payload.terminalInfo.restaurant.name : QString()},
-      {QStringLiteral("Iiko.Terminal.Name"), payload ? payload->payload.terminalInfo.terminal.name : QString()},
-      {QStringLiteral("Iiko.Terminal.Group.Id"), payload ? payload->payload.terminalInfo.terminalGroup.id : QString()},
-      {QStringLiteral("Iiko.Terminal.Group.Name"), payload ? payload->payload.terminalInfo.terminalGroup.name : QString()},
+      {QStringLiteral("Iiko.Restaurant.Address"),
+       payload ? payload->payload.terminalInfo.restaurant.address : QString()},
+      {QStringLiteral("Iiko.Restaurant.CompanyName"),
+       payload ? payload->payload.terminalInfo.restaurant.companyName : QString()},
+      {QStringLiteral("Iiko.Restaurant.Name"),
+       payload ? payload->payload.terminalInfo.restaurant.name : QString()},
+      {QStringLiteral("Iiko.Terminal.Name"),
+       payload ? payload->payload.terminalInfo.terminal.name : QString()},
+      {QStringLiteral("Iiko.Terminal.Group.Id"),
+       payload ? payload->payload.terminalInfo.terminalGroup.id : QString()},
+      {QStringLiteral("Iiko.Terminal.Group.Name"),
+       payload ? payload->payload.terminalInfo.terminalGroup.name : QString()},
   };
   ConnectData data;
   data.attributes.append(Attribute(QStringLiteral("Device.os"), QStringLiteral("windows")));
@@ -100,7 +102,8 @@ QCoro::Task<ConnectResponse> ServiceTerminals::sendConnect(ConnectOptions option
   auto building = buildConnectData();
   const ConnectData body = co_await std::move(building);
   Request<ConnectResponse> request(
-      locate<TerminalsRestClient>()->sendConnect(componentKey(), body, terminalId_),
+      locate<TerminalsRestClient>()->sendConnect(locate<Config>()->componentKey(), body,
+                                                 terminalId_),
       RequestOptions{.isShowDefaultErrors = options.isShowDefaultErrors});
   if (options.withProgressDialog) request.withProgressDialog();
   auto sending = request.send();
@@ -123,7 +126,8 @@ void ServiceTerminals::setData(std::optional<ConnectResponse> response) {
 }
 
 void ServiceTerminals::updateConfig(const TerminalConfigData& data) {
-  logI(QStringLiteral("data [") + jsonText(SecretMask::maskKey(data.toJson(), "settings_pin")) + ']');
+  logI(QStringLiteral("data [") + jsonText(SecretMask::maskKey(data.toJson(), "settings_pin")) +
+       ']');
   if (connectData_) connectData_ = connectData_->copyWith(connectData_->config.copyWith(data));
 }
 
@@ -158,7 +162,8 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(Subscri
   const auto& payload = locate<ServicePayloads>()->pluginConnectionData();
   if (!payload) {
     logE(subscribeLog(source) + QStringLiteral("пропущен: pluginConnectionData == null"));
-    health()->markSubscribeError(QStringLiteral("pluginConnectionData == null"), source);
+    locate<ServiceConnectionHealth>()->markSubscribeError(
+        QStringLiteral("pluginConnectionData == null"), source);
     co_return std::nullopt;
   }
   const Connection connection = payload->payload.connection;
@@ -169,24 +174,23 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::sendSubscribe(Subscri
     auto creating = createSubscribeTask(connection, deviceName, options.isShowDefaultErrors);
     task = co_await std::move(creating);
   } catch (const std::exception& error) {
-    health()->markSubscribeError(errorText(error), source);
+    locate<ServiceConnectionHealth>()->markSubscribeError(errorText(error), source);
     if (options.restartTimerOnSuccess) startSubscriptionTimer();
     throw;
   }
-  logI(subscribeLog(source) + QStringLiteral("задача создана taskId[%1] status[%2]")
-                                  .arg(task.id)
-                                  .arg(task.status));
+  logI(subscribeLog(source) +
+       QStringLiteral("задача создана taskId[%1] status[%2]").arg(task.id).arg(task.status));
   auto polling = pollSubscribeUntilSuccess(task);
   const std::optional<TaskResponse> result = co_await std::move(polling);
   if (!result) {
     const QString problem = QStringLiteral("status=1 не получен taskId[") + task.id + ']';
     logE(subscribeLog(source) + problem);
-    health()->markSubscribeError(problem, source);
+    locate<ServiceConnectionHealth>()->markSubscribeError(problem, source);
     if (options.restartTimerOnSuccess) startSubscriptionTimer();
     throw FailedSubscribeError();
   }
   subscriptionErrorSince_.reset();
-  health()->markSubscribeSuccess(source);
+  locate<ServiceConnectionHealth>()->markSubscribeSuccess(source);
   updateSubscribedAt();
   if (options.restartTimerOnSuccess) startSubscriptionTimer();
   logI(subscribeLog(source) + QStringLiteral("подписка подтверждена taskId[") + task.id + ']');
@@ -199,11 +203,10 @@ QCoro::Task<TaskResponse> ServiceTerminals::createSubscribeTask(Connection conne
   TaskData body;
   body.payload.terminalId = terminalId_;
   body.payload.deviceName = deviceName;
-  body.payload.componentKey = componentKey();
-  Request<TaskResponse> request(
-      locate<TerminalsRestClient>()->sendTask(connection.componentName, body, connection.terminalId,
-                                              false),
-      RequestOptions{.isShowDefaultErrors = isShowDefaultErrors});
+  body.payload.componentKey = locate<Config>()->componentKey();
+  Request<TaskResponse> request(locate<TerminalsRestClient>()->sendTask(
+                                    connection.componentName, body, connection.terminalId, false),
+                                RequestOptions{.isShowDefaultErrors = isShowDefaultErrors});
   auto sending = request.send();
   const auto details = co_await std::move(sending);
   if (!details.isError) co_return *details.data;
@@ -221,7 +224,9 @@ QCoro::Task<std::optional<TaskResponse>> ServiceTerminals::pollSubscribeUntilSuc
     try {
       auto fetching = locate<TerminalsRestClient>()->getTask(task.id);
       const TaskResponse polled = co_await std::move(fetching);
-      logI(QStringLiteral("sendSubscribe polling taskId[%1] status[%2]").arg(polled.id).arg(polled.status));
+      logI(QStringLiteral("sendSubscribe polling taskId[%1] status[%2]")
+               .arg(polled.id)
+               .arg(polled.status));
       if (polled.status == TaskResponse::kStatusDone) co_return polled;
       if (polled.status == TaskResponse::kStatusFailed) co_return std::nullopt;
     } catch (const std::exception& error) {
@@ -254,7 +259,9 @@ void ServiceTerminals::startSubscriptionTimer() {
 }
 
 // A tick runs on its own; it keeps this service alive until it ends.
-void ServiceTerminals::fireTickDetached() { [[maybe_unused]] auto tick = onSubscriptionTimerFire(); }
+void ServiceTerminals::fireTickDetached() {
+  [[maybe_unused]] auto tick = onSubscriptionTimerFire();
+}
 
 qint64 ServiceTerminals::resolveSessionExpirationMinutes() const {
   const auto& context = locate<ServiceAppContext>()->payload();
@@ -296,7 +303,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire() {
     logE(QStringLiteral("_onSubscriptionTimerFire: подписка не подтверждена"), error.text());
     startSubscriptionTimer();
   } catch (const std::exception& error) {
-    health()->markSubscribeError(errorText(error), kTimerFailureSource);
+    locate<ServiceConnectionHealth>()->markSubscribeError(errorText(error), kTimerFailureSource);
     logE(QStringLiteral("_onSubscriptionTimerFire ошибка, включаем восстановление"), error);
     try {
       handleSubscriptionTimerError(errorText(error));
@@ -312,7 +319,8 @@ void ServiceTerminals::handleSubscriptionTimerError(const QString& error) {
   if (!subscriptionErrorSince_) subscriptionErrorSince_ = now;
   const qint64 elapsedMs = subscriptionErrorSince_->msecsTo(now);
   if (elapsedMs >= kPopupAfter.count()) {
-    logE(QStringLiteral("Ошибка _onSubscriptionTimerFire не устранена за [60] минут, показываем popup"));
+    logE(QStringLiteral(
+        "Ошибка _onSubscriptionTimerFire не устранена за [60] минут, показываем popup"));
     showSubscriptionErrorPopup(error);
     return;
   }

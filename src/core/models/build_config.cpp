@@ -3,6 +3,7 @@
 #include "core/models/design_values.h"
 #include "core/models/record_schema.h"
 #include "support/errors.h"
+#include "support/json/json_document.h"
 
 namespace gs {
 
@@ -44,21 +45,15 @@ constexpr FieldSpec kLocalizationTexts[] = {{"name", K::TextOrEmpty},
                                             {"server_url", K::TextOrEmpty}};
 constexpr FieldSpec kStringList[] = {{"associated_domains", K::StringList}};
 
-const Json& member(const Json& object, const char* key) {
-  static const Json kAbsent;
-  const auto it = object.find(key);
-  return it == object.end() ? kAbsent : *it;
-}
-
 DesignConfig designOf(const Json& object) {
-  const Json& value = member(object, "config");
+  const Json& value = jsonMember(object, "config");
   return value.is_null() ? DesignConfig() : DesignConfig::fromJson(value);
 }
 
 // The elements of an optional list, each read by `read`.
 template <class Record, class Read>
 std::vector<Record> listOf(const Json& object, const char* key, Read read) {
-  const Json& value = member(object, key);
+  const Json& value = jsonMember(object, key);
   if (value.is_null()) return {};
   if (!value.is_array()) {
     throw FormatError(QStringLiteral("key[%1] must be a list").arg(QLatin1String(key)));
@@ -172,10 +167,10 @@ BuildConfig::BuildConfig(GeneralConfig general, std::vector<Localization> locali
 BuildConfig BuildConfig::fromJson(const Json& json) {
   requireObject(json, "BuildConfig");
   BuildConfig config;
-  const Json& general = member(json, "general_config");
+  const Json& general = jsonMember(json, "general_config");
   if (!general.is_null()) config.general_ = GeneralConfig::fromJson(general);
   config.localizations_ = listOf<Localization>(json, "localizations", Localization::fromJson);
-  const Json& texts = member(json, "texts_model");
+  const Json& texts = jsonMember(json, "texts_model");
   if (!texts.is_null()) {
     requireObject(texts, "texts_model");
     config.textsModel_ = texts;
@@ -196,11 +191,11 @@ Json BuildConfig::toJson() const {
 }
 
 std::optional<QString> BuildConfig::getTranslate(const QString& key) const {
-  const Json& entry = member(textsModel_, key.toUtf8().constData());
+  const Json& entry = jsonMember(textsModel_, key.toUtf8().constData());
   if (entry.is_null()) return std::nullopt;
   if (entry.is_string()) return jsonString(entry);
   if (entry.is_object()) {
-    const Json& russian = member(entry, "ru");
+    const Json& russian = jsonMember(entry, "ru");
     if (russian.is_null()) return std::nullopt;
     if (russian.is_string()) return jsonString(russian);
   }

@@ -33,9 +33,9 @@ constexpr FieldSpec kTapBarSetting[] = {
 Json colorStylesJson(const Json& value) { return ColorStyles::fromJson(value).toJson(); }
 Json fontStylesJson(const Json& value) { return FontStyles::fromJson(value).toJson(); }
 
-constexpr const char* kBasicKey = "design_config_basic";
-constexpr const char* kClassicKey = "design_config_classic";
-constexpr const char* kModernKey = "design_config_modern";
+constexpr const char* kBasicKey = kDesignStyleKeys[0];
+constexpr const char* kClassicKey = kDesignStyleKeys[1];
+constexpr const char* kModernKey = kDesignStyleKeys[2];
 
 // Every key of the record in writing order. The style sub-records are read by DesignConfig
 // itself (kind Custom without a reader).

@@ -14,6 +14,10 @@ enum class ProductImageShape { rectangle, square };
 
 QString colorThemeName(ColorTheme theme);
 
+// The keys of the three styles' sections of a design configuration: basic, classic, modern.
+inline constexpr const char* kDesignStyleKeys[] = {"design_config_basic", "design_config_classic",
+                                                   "design_config_modern"};
+
 // The look of the display: the visual style ("preset"), one sub-record per style, global
 // colour and text styles, images and flags. Many keys are only carried: they are read, kept
 // through merges and written back unchanged. Keys that are not listed are dropped.

@@ -2,6 +2,7 @@
 
 #include "core/models/design_values.h"
 #include "support/errors.h"
+#include "support/json/json_document.h"
 
 #include <QtGlobal>
 
@@ -27,12 +28,6 @@ QString familyFromValue(QString value) {
 }
 
 Json numberOrNull(const std::optional<double>& value) { return value ? Json(*value) : Json(); }
-
-const Json& member(const Json& object, const char* key) {
-  static const Json null;
-  const auto it = object.find(key);
-  return it == object.end() ? null : *it;
-}
 
 }  // namespace
 
@@ -91,20 +86,21 @@ namespace TextStyleConverter {
 
 TextStyle fromJson(const Json& value) {
   if (!value.is_object()) throw FormatError(QStringLiteral("text style must be an object"));
-  const Json& family = member(value, "font_family");
+  const Json& family = jsonMember(value, "font_family");
   if (!family.is_string()) {
     throw FormatError(QStringLiteral("text style needs a text \"font_family\""));
   }
   TextStyle style;
   style.family = familyFromValue(jsonString(family));
-  style.size = DoubleNullableStringConverter::fromJson(member(value, "size"));
-  style.height = DoubleNullableStringConverter::fromJson(member(value, "height"));
+  style.size = DoubleNullableStringConverter::fromJson(jsonMember(value, "size"));
+  style.height = DoubleNullableStringConverter::fromJson(jsonMember(value, "height"));
   if (style.size) {
     style.letterSpacingPercent =
-        DoubleNullableStringConverter::fromJson(member(value, "letter_spacing"));
+        DoubleNullableStringConverter::fromJson(jsonMember(value, "letter_spacing"));
   }
   for (const AxisKey& axis : kAxes) {
-    if (const auto axisValue = DoubleNullableStringConverter::fromJson(member(value, axis.key))) {
+    if (const auto axisValue =
+            DoubleNullableStringConverter::fromJson(jsonMember(value, axis.key))) {
       style.variations.push_back({QString::fromLatin1(axis.axis), *axisValue});
     }
   }

@@ -1,5 +1,6 @@
 #include "core/services/service_drovik_design.h"
 
+#include "core/models/design_config.h"
 #include "core/services/event_design_update.h"
 #include "core/services/service_drovik_base_url.h"
 #include "core/services/service_drovik_build_config.h"
@@ -15,8 +16,6 @@ namespace gs {
 
 namespace {
 
-constexpr const char* kStyleKeys[] = {"design_config_basic", "design_config_classic",
-                                      "design_config_modern"};
 const QString kLanguageCode = QStringLiteral("ru");
 
 // The first layer that has a key supplies its whole value; nested maps are not merged.
@@ -63,7 +62,7 @@ void applyLanguageOverrides(Json& style, const SourceLocation& caller) {
 
 void applyLanguageOverridesToStyles(Json& merged, const SourceLocation& caller) {
   logI("languageCode[" + kLanguageCode + "]", caller);
-  for (const char* key : kStyleKeys) {
+  for (const char* key : kDesignStyleKeys) {
     const auto it = merged.find(key);
     if (it != merged.end() && it->is_object()) applyLanguageOverrides(*it, caller);
   }

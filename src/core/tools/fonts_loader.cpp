@@ -1,9 +1,11 @@
 #include "core/tools/fonts_loader.h"
 
+#include "core/models/design_config.h"
 #include "core/tools/app_builder_exception.h"
 #include "core/tools/drovik_log.h"
 #include "core/tools/link_tools.h"
 #include "core/tools/tools_assets.h"
+#include "support/json/json_document.h"
 #include "support/logger/log.h"
 #include "support/platform/paths.h"
 #include "support/rest/plain_http_client.h"
@@ -21,16 +23,7 @@ namespace gs {
 namespace {
 
 const QString kFontsFolder = QStringLiteral("assets/fonts");
-constexpr const char* kStyleKeys[] = {"design_config_basic", "design_config_classic",
-                                      "design_config_modern"};
 constexpr qsizetype kPreviewLength = 100;
-
-const Json& member(const Json& object, const char* key) {
-  static const Json kAbsent;
-  if (!object.is_object()) return kAbsent;
-  const auto it = object.find(key);
-  return it == object.end() ? kAbsent : *it;
-}
 
 // Adds every "font_family" text of the object and of the objects inside it (not of lists).
 void collectFamilies(const Json& object, QStringList& families) {
@@ -57,7 +50,7 @@ void collectFromDesign(const DesignConfig& design, QStringList& families) {
 }
 
 void collectFromDocumentDesign(const Json& config, QStringList& families) {
-  for (const char* key : kStyleKeys) collectFamilies(member(config, key), families);
+  for (const char* key : kDesignStyleKeys) collectFamilies(jsonMember(config, key), families);
 }
 
 QString setText(const QStringList& families) { return '{' + families.join(", ") + '}'; }
@@ -88,17 +81,17 @@ QStringList FontsLoader::findFamilies(const BuildConfig& buildConfig) {
 
 QStringList FontsLoader::findFamiliesInDocument(const Json& response) {
   QStringList families;
-  collectFromDocumentDesign(member(member(response, "general_config"), "config"), families);
-  const Json& brands = member(response, "brands");
+  collectFromDocumentDesign(jsonMember(jsonMember(response, "general_config"), "config"), families);
+  const Json& brands = jsonMember(response, "brands");
   if (!brands.is_array()) {
     throw FormatError(QStringLiteral("the configuration document has no \"brands\" list"));
   }
   for (const Json& brand : brands) {
-    collectFromDocumentDesign(member(brand, "config"), families);
-    const Json& localizations = member(brand, "localizations");
+    collectFromDocumentDesign(jsonMember(brand, "config"), families);
+    const Json& localizations = jsonMember(brand, "localizations");
     if (!localizations.is_array()) continue;
     for (const Json& localization : localizations) {
-      collectFromDocumentDesign(member(localization, "config"), families);
+      collectFromDocumentDesign(jsonMember(localization, "config"), families);
     }
   }
   return families;

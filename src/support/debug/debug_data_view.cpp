@@ -44,8 +44,7 @@ DebugDataView::DebugDataView(DebugPayload payload, QWidget* parent)
   rebuild();
 }
 
-QString DebugDataView::marked(const QString& text, const QString& search,
-                              const QString& background) {
+QString DebugDataView::marked(const QString& text, const QString& search) {
   if (search.isEmpty()) return text.toHtmlEscaped();
   QString html;
   qsizetype from = 0;
@@ -53,7 +52,7 @@ QString DebugDataView::marked(const QString& text, const QString& search,
        at = text.indexOf(search, from, Qt::CaseInsensitive)) {
     html += text.mid(from, at - from).toHtmlEscaped();
     html += QStringLiteral("<span style=\"background-color:%1;\"><b>%2</b></span>")
-                .arg(background, text.mid(at, search.size()).toHtmlEscaped());
+                .arg(kMatchBackground, text.mid(at, search.size()).toHtmlEscaped());
     from = at + search.size();
   }
   return html + text.mid(from).toHtmlEscaped();
@@ -76,7 +75,7 @@ void DebugDataView::rebuild() {
 }
 
 void DebugDataView::addItem(const DebugItem& item) {
-  auto* heading = label(marked(item.name, search_, kMatchBackground), 18, "heading");
+  auto* heading = label(marked(item.name, search_), 18, "heading");
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
@@ -94,7 +93,7 @@ void DebugDataView::addValue(const DebugValue& value, QVBoxLayout* into) {
     return;
   }
   const auto& simple = static_cast<const DebugValueSimple&>(value);
-  auto* line = label(marked(simple.line(), search_, kMatchBackground), 16, "value");
+  auto* line = label(marked(simple.line(), search_), 16, "value");
   line->setTextInteractionFlags(Qt::TextSelectableByMouse);
   into->addWidget(line);
 }

@@ -22,8 +22,8 @@ class DebugDataView : public QWidget {
   void toggle(const DebugValueList* list);
   bool isExpanded(const DebugValueList* list) const { return expanded_.contains(list); }
 
-  // Rich text of `text` with every match of `search` on `background`.
-  static QString marked(const QString& text, const QString& search, const QString& background);
+  // Rich text of `text` with every match of `search` in bold on red.
+  static QString marked(const QString& text, const QString& search);
 
  private:
   void rebuild();

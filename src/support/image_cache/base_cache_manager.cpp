@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kNotModified = 304;
 
-// The reply may be the sender of the signal that resumed the download; delete it later.
-struct DeleteLater {
-  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
-
 QString shownUrl(const QString& url) {
   return QUrl(url).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
 }
@@ -79,7 +74,7 @@ QCoro::Task<CachedImageFile> BaseCacheManager::downloadFile(QString url, Headers
 
 QCoro::Task<BaseCacheManager::Answer> BaseCacheManager::fetch(QNetworkRequest request,
                                                               QString url) {
-  std::unique_ptr<QNetworkReply, DeleteLater> reply(network_.get(request));
+  OwnedReply reply(network_.get(request));
   QNetworkReply* raw = reply.get();
   bool timedOut = false;
   auto limit = scheduler().singleShot(kDownloadTimeout, [&timedOut, raw] {

@@ -43,9 +43,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray textField(const Json& meta, const char* key) {
-  const auto it = meta.find(key);
-  if (it == meta.end() || !it->is_string()) return {};
-  return QByteArray::fromStdString(it->get<std::string>());
+  return jsonString(meta, key).value_or(QString()).toUtf8();
 }
 
 struct Meta {

@@ -106,4 +106,17 @@ Json parseJsonDocument(const QByteArray& text) {
   return builder.take();
 }
 
+const Json& jsonMember(const Json& object, const char* key) {
+  static const Json absent;
+  if (!object.is_object()) return absent;
+  const auto it = object.find(key);
+  return it == object.end() ? absent : *it;
+}
+
+std::optional<QString> jsonString(const Json& object, const char* key) {
+  const Json& value = jsonMember(object, key);
+  if (!value.is_string()) return std::nullopt;
+  return QString::fromStdString(value.get<std::string>());
+}
+
 }  // namespace gs

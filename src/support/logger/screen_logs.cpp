@@ -32,7 +32,6 @@ namespace gs {
 
 namespace {
 
-const QString kMatchBackground = QStringLiteral("#d32f2f");
 const QColor kRequestBlue(0x42, 0xa5, 0xf5);
 const QColor kRequestRed(0xef, 0x53, 0x50);
 const QString kShareFile = QStringLiteral("log_entry.txt");
@@ -244,7 +243,7 @@ QWidget* ScreenLogs::buildItem(const LogItem& item) {
   auto* row = new QHBoxLayout;
   row->addWidget(richLabel(item.dateText.toHtmlEscaped(), item.color(), QStringLiteral("time")), 0,
                  Qt::AlignTop);
-  QString html = DebugDataView::marked(shownText(item), filters_.search(), kMatchBackground);
+  QString html = DebugDataView::marked(shownText(item), filters_.search());
   html.replace('\n', QStringLiteral("<br>"));
   row->addWidget(richLabel(html, bodyColor(item), QStringLiteral("body")), 1);
   column->addLayout(row);

@@ -1,5 +1,6 @@
 #include "support/rest/failed_request_interceptor.h"
 
+#include "support/json/json_document.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
 #include "support/rest/http_texts.h"
@@ -15,11 +16,6 @@ std::optional<QString> admitted(const QString& text, BodyCapture capture) {
   return text;
 }
 
-std::optional<QString> textField(const Json& body, const char* key) {
-  if (!body.is_object() || !body.contains(key) || !body[key].is_string()) return std::nullopt;
-  return QString::fromStdString(body[key].get<std::string>());
-}
-
 std::map<QString, QString> tagsFor(const HttpResponse& response) {
   std::map<QString, QString> tags;
   const Json* body = std::get_if<Json>(&response.body);
@@ -29,8 +25,8 @@ std::map<QString, QString> tagsFor(const HttpResponse& response) {
                                   ? QString::fromStdString(detail->get<std::string>())
                                   : jsonText(*detail);
     }
-    auto code = textField(*body, "code");
-    if (!code) code = textField(*body, "error_code");
+    auto code = jsonString(*body, "code");
+    if (!code) code = jsonString(*body, "error_code");
     if (code) tags["error_code"] = *code;
   }
   tags["status_code"] = QString::number(response.statusCode);

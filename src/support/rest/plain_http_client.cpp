@@ -10,15 +10,7 @@
 
 namespace gs {
 
-namespace {
-
-// A reply may be the sender of the signal that resumed the request; deleting it later keeps
-// the end of the request from pulling it away under that emission.
-struct DeleteLater {
-  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
-
-}  // namespace
+void DeleteReplyLater::operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 
 QCoro::Task<PlainHttpResponse> PlainHttpClient::get(QUrl url, Headers headers) {
   return send("GET", std::move(url), {}, std::move(headers));
@@ -33,8 +25,7 @@ QCoro::Task<PlainHttpResponse> PlainHttpClient::send(QByteArray verb, QUrl url, 
   QNetworkRequest request(url);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
   trustExtraAuthorities(request);
-  std::unique_ptr<QNetworkReply, DeleteLater> reply(
-      manager_.sendCustomRequest(request, verb, body));
+  OwnedReply reply(manager_.sendCustomRequest(request, verb, body));
   bool timedOut = false;
   auto limit = scheduler().singleShot(kTimeout, [&timedOut, raw = reply.get()] {
     timedOut = true;

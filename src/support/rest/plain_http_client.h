@@ -8,10 +8,20 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+class QNetworkReply;
+
 namespace gs {
+
+// A reply owned by a request coroutine. It may be the sender of the signal that resumed the
+// request, so it is deleted later, never under that emission.
+struct DeleteReplyLater {
+  void operator()(QNetworkReply* reply) const;
+};
+using OwnedReply = std::unique_ptr<QNetworkReply, DeleteReplyLater>;
 
 // A request that got no HTTP response (connection, TLS or protocol failure).
 class NetworkError : public AppError {

@@ -8,6 +8,7 @@
 #include "views/order/style_keys.h"
 #include "views/order/styled_label.h"
 #include "views/order/tinted_svg.h"
+#include "views/widgets/designed/kit_style.h"
 #include "views/widgets/designed/widget_app_progress_indicator.h"
 #include "views/widgets/text/line_limited_label.h"
 
@@ -21,11 +22,6 @@ namespace gs {
 namespace {
 
 const QString kDoneIcon = QStringLiteral("assets/icons/promo_done.svg");
-
-QColor withAlpha(QColor color, int alpha) {
-  color.setAlpha(alpha);
-  return color;
-}
 
 QColor barrierColor() {
   return configSwitch(

@@ -20,7 +20,7 @@ namespace gs {
 
 namespace {
 
-TextStyle nameStyle() { return styleText("small_2"); }
+TextStyle productNameStyle() { return styleText("small_2"); }
 QColor nameColor() { return styleColor("basic_3", "basic_1", "basic_3"); }
 TextStyle quantityStyle() { return styleText("g_small_2", "small_2", "small_2"); }
 QColor quantityColor() { return nameColor(); }
@@ -59,7 +59,7 @@ StyledLabel* label(const QString& text, const TextStyle& style, const QColor& co
 }
 
 StyledLabel* nameLabel(const QString& text, const char* objectName, QWidget* parent) {
-  auto* name = label(text, nameStyle(), nameColor(), objectName, parent);
+  auto* name = label(text, productNameStyle(), nameColor(), objectName, parent);
   name->setWordWrap(true);
   // A wrapped label may be laid out taller than its text; the text stays on the row's top.
   name->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -29,7 +29,7 @@ constexpr double kNameVeil = 0.55;
 
 void postContextChanged() { locate<ToolsEventBus>()->post(EventAppContextChanged{}); }
 
-QColor withAlpha(QColor color, double opacity) {
+QColor faded(QColor color, double opacity) {
   color.setAlphaF(color.alphaF() * opacity);
   return color;
 }
@@ -150,10 +150,10 @@ void WidgetPromo::paintClassicTone(QPainter& painter, const QRectF& box) {
   const bool light = isLight();
   const QColor base = styleColor("basic_1", light ? "basic_1" : "plain_1", "basic_1");
   const QColor tone = styleColor("basic_1", light ? "basic_1" : "basic_3", "basic_1");
-  painter.fillRect(box, withAlpha(base, 0.3));
+  painter.fillRect(box, faded(base, 0.3));
   QLinearGradient gradient(0, box.bottom(), 0, box.top());
-  gradient.setColorAt(0, withAlpha(tone, 0.6));
-  gradient.setColorAt(1, withAlpha(tone, 0));
+  gradient.setColorAt(0, faded(tone, 0.6));
+  gradient.setColorAt(1, faded(tone, 0));
   painter.fillRect(box, gradient);
 }
 

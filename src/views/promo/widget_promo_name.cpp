@@ -17,7 +17,7 @@ namespace gs {
 namespace {
 
 constexpr double kDefaultSize = 60;
-constexpr double kBoxRadius = 4;
+constexpr double kHighlightRadius = 4;
 // How far a highlight box reaches past its letters on either side.
 constexpr double kHighlightPad = 6;
 
@@ -308,7 +308,7 @@ void WidgetPromoName::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   for (const Highlight& box : highlights()) {
     QPainterPath path;
-    path.addRoundedRect(box.rect, kBoxRadius, kBoxRadius);
+    path.addRoundedRect(box.rect, kHighlightRadius, kHighlightRadius);
     painter.fillPath(path, box.color);
   }
   const QTextLayout& layout = *laid().layout;

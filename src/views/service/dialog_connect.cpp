@@ -32,13 +32,13 @@ namespace gs {
 
 namespace {
 
-constexpr double kMinWidth = 350;      // design units of font size
-constexpr double kPadding = 30;        // design units of font size
-constexpr double kTitleHeight = 70;    // design units of height
-constexpr double kMessageHeight = 40;  // design units of height
-constexpr double kErrorGap = 9;        // design units of height
-constexpr double kSectionGap = 20;     // design units of height
-constexpr double kButtonHeight = 50;   // design units of height
+constexpr double kConnectMinWidth = 350;     // design units of font size
+constexpr double kConnectPadding = 30;       // design units of font size
+constexpr double kTitleHeight = 70;          // design units of height
+constexpr double kMessageHeight = 40;        // design units of height
+constexpr double kErrorGap = 9;              // design units of height
+constexpr double kSectionGap = 20;           // design units of height
+constexpr double kConnectButtonHeight = 50;  // design units of height
 constexpr int kFieldPadding = 20;
 
 int rounded(double value) { return int(std::lround(value)); }
@@ -80,10 +80,10 @@ void DialogConnect::build() {
   body_ = new QWidget(this);
   layout()->addWidget(body_);
   auto* column = new QVBoxLayout(body_);
-  const int padding = rounded(f(kPadding));
+  const int padding = rounded(f(kConnectPadding));
   column->setContentsMargins(padding, padding, padding, padding);
   column->setSpacing(0);
-  body_->setMinimumWidth(rounded(f(kMinWidth)));
+  body_->setMinimumWidth(rounded(f(kConnectMinWidth)));
 
   auto* title = alertTitleLabel(toUpperCaseIfDefault(AppTranslates::dialogConnectTitle),
                                 QStringLiteral("title"));
@@ -128,8 +128,8 @@ void DialogConnect::build() {
   column->addWidget(codeError_);
   column->addSpacing(rounded(h(kSectionGap)));
 
-  accept_ = new WidgetAppButton(toString(AppTranslates::dialogConnectButton), h(kButtonHeight),
-                                [this] { return accept(); });
+  accept_ = new WidgetAppButton(toString(AppTranslates::dialogConnectButton),
+                                h(kConnectButtonHeight), [this] { return accept(); });
   accept_->setObjectName(QStringLiteral("accept"));
   column->addWidget(accept_);
   refresh();

@@ -27,17 +27,17 @@ namespace {
 using namespace std::chrono_literals;
 
 // Logical pixels: this dialog does not follow the display scale.
-constexpr int kMinWidth = 350;
-constexpr int kPadding = 30;
-constexpr int kTitlePadding = 32;
+constexpr int kPinMinWidth = 350;
+constexpr int kPinPadding = 30;
+constexpr int kPinTitlePadding = 32;
 constexpr int kCodeWidth = 150;
 constexpr int kCellWidth = 30;
 constexpr int kCellGap = 10;
 constexpr int kInputTop = 120;
-constexpr int kButtonHeight = 60;
+constexpr int kPinButtonHeight = 60;
 constexpr milliseconds kTapRefocus = 1ms;
 constexpr milliseconds kResumeRefocus = 10ms;
-const QString kDot = QStringLiteral("•");
+const QString kCodeDot = QStringLiteral("•");
 
 QColor lineColor(DialogSettingsPin::Cell cell) {
   switch (cell) {
@@ -69,7 +69,7 @@ TextStyle shrunkToWidth(TextStyle style, const QString& text, int width) {
 }
 
 TextStyle dotStyle() {
-  return shrunkToWidth(styleText("basic", "basic", "name"), kDot, kCellWidth);
+  return shrunkToWidth(styleText("basic", "basic", "name"), kCodeDot, kCellWidth);
 }
 
 void showError(QLabel* label, const QString& text) {
@@ -129,21 +129,21 @@ QString DialogSettingsPin::masked(const QString& text) {
 
 QWidget* DialogSettingsPin::buildPanel() {
   panel_ = new QWidget(this);
-  panel_->setMinimumWidth(kMinWidth);
+  panel_->setMinimumWidth(kPinMinWidth);
   auto* column = new QVBoxLayout(panel_);
-  column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  column->setContentsMargins(kPinPadding, kPinPadding, kPinPadding, kPinPadding);
   column->setSpacing(0);
 
   auto* title = alertTitleLabel(toUpperCaseIfDefault(AppTranslates::settingsPinTitle),
                                 QStringLiteral("title"));
-  title->setContentsMargins(kTitlePadding, 0, kTitlePadding, 0);
+  title->setContentsMargins(kPinTitlePadding, 0, kPinTitlePadding, 0);
   styleAlertTitle(title);
   column->addWidget(title);
   column->addSpacing(20);
   column->addWidget(buildCodeArea(), 0, Qt::AlignHCenter);
   column->addSpacing(40);
 
-  accept_ = new WidgetAppButton(toString(AppTranslates::settingsPinAction), kButtonHeight,
+  accept_ = new WidgetAppButton(toString(AppTranslates::settingsPinAction), kPinButtonHeight,
                                 [this]() -> QCoro::Task<> {
                                   accept();
                                   co_return;
@@ -214,7 +214,7 @@ DialogSettingsPin::Cell DialogSettingsPin::cell(int index) const {
 void DialogSettingsPin::refresh() {
   showError(error_, errorText_.value_or(QString()));
   for (int i = 0; i < kDigits; ++i) {
-    dots_[i]->setText(cell(i) == Cell::Filled ? kDot : QString());
+    dots_[i]->setText(cell(i) == Cell::Filled ? kCodeDot : QString());
     paintFill(lines_[i], lineColor(cell(i)));
   }
 }

@@ -28,9 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr double kTitlePadding = 32;
-constexpr double kMessageWidth = 300;  // design units of font size
-constexpr double kButtonHeight = 50;   // design units of height
+constexpr double kAlertTitlePadding = 32;
+constexpr double kMessageWidth = 300;      // design units of font size
+constexpr double kAlertButtonHeight = 50;  // design units of height
 constexpr long kBadgeRadius = 20;
 
 // Classic's `dark_1` is too light for its light panel; modern's is as dark as its panel, which
@@ -94,7 +94,7 @@ void WidgetAlert::build() {
   layout->setSpacing(0);
 
   title_ = alertTitleLabel(toUpperCaseIfDefault(titleText_), QStringLiteral("title"));
-  title_->setContentsMargins(int(kTitlePadding), 0, int(kTitlePadding), 0);
+  title_->setContentsMargins(int(kAlertTitlePadding), 0, int(kAlertTitlePadding), 0);
   if (options_.isError) {
     errorLabel_ = new QLabel(toString(AppTranslates::alertError));
     errorLabel_->setObjectName(QStringLiteral("error"));
@@ -116,7 +116,7 @@ void WidgetAlert::build() {
 
   layout->addSpacing(30);
   const QString buttonText = options_.buttonText.value_or(toString(AppTranslates::alertAccept));
-  primary_ = new WidgetAppButton(buttonText, h(kButtonHeight), [this]() -> QCoro::Task<> {
+  primary_ = new WidgetAppButton(buttonText, h(kAlertButtonHeight), [this]() -> QCoro::Task<> {
     tapPrimary();
     co_return;
   });
@@ -136,9 +136,9 @@ void WidgetAlert::build() {
     const QColor outline = styleColor("basic_3", "basic_3", "basic_3");
     if (switchSelectsBasic()) {
       secondary_ = new WidgetAppButtonSecondary(*options_.secondaryButtonText, outline, outline,
-                                                h(kButtonHeight), close);
+                                                h(kAlertButtonHeight), close);
     } else {
-      secondary_ = new WidgetAppButton(*options_.secondaryButtonText, h(kButtonHeight), close);
+      secondary_ = new WidgetAppButton(*options_.secondaryButtonText, h(kAlertButtonHeight), close);
     }
     secondary_->setObjectName(QStringLiteral("secondary"));
     layout->addSpacing(10);

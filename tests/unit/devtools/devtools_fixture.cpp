@@ -93,7 +93,7 @@ void moveTo(QWidget* widget, QPoint at) {
 void release(QWidget* widget, QPoint at) {
   sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
-void tap(QWidget* widget) {
+void pressAndRelease(QWidget* widget) {
   press(widget);
   release(widget);
 }

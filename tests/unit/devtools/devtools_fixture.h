@@ -46,6 +46,6 @@ class DevToolsTest : public ::testing::Test {
 void press(QWidget* widget, QPoint at = {5, 5});
 void moveTo(QWidget* widget, QPoint at);
 void release(QWidget* widget, QPoint at = {5, 5});
-void tap(QWidget* widget);
+void pressAndRelease(QWidget* widget);
 
 }  // namespace gs::test

@@ -62,7 +62,7 @@ TEST_F(DebugOverlayTest, TapShowsThePayloadLongPressOpensTheDeveloperScreenDragH
   locate<ServiceDrovikDebug>()->setDeveloperScreenOpener([&] { ++opened; });
   DebugOverlay* overlay = attach();
 
-  test::tap(overlay);
+  test::pressAndRelease(overlay);
   auto* viewer = dynamic_cast<ScreenDebugData*>(topPage());
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->findChild<QLabel*>("owner")->text(), "ScreenHome");

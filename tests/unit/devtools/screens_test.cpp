@@ -80,7 +80,7 @@ TEST_F(LogViewer, OpensOnRequestLinesAndTheEmptyChipShowsEverything) {
   EXPECT_TRUE(connect->hasError());
   EXPECT_FALSE(logs->displayedItems()[1]->hasError());
 
-  test::tap(logs->findChild<QLabel*>("chip:"));
+  test::pressAndRelease(logs->findChild<QLabel*>("chip:"));
   EXPECT_EQ(logs->displayedItems().size(), 6u);
   logs->longPressChip("ToolsStorage");
   EXPECT_EQ(logs->displayedItems().size(), 5u);

@@ -21,8 +21,9 @@
 
 namespace gs {
 
-// A class of our own, to check the caller prefix of module-level logging.
-struct ServiceAssets {
+// A class of our own, to check the caller prefix of module-level logging. Its name is its own:
+// a second definition of a program class would break the one-definition rule.
+struct LoggingProbe {
   void init() { logI("готово"); }
   QCoro::Task<> load() {
     logE("сбой", QStringLiteral("boom"));
@@ -48,7 +49,8 @@ QStringList historyTexts() {
 QString logFilePath() { return QDir(test::testDocumentsDir()).filePath("app_logs.txt"); }
 
 TEST(SupportPrinter, LineFormat) {
-  const qint64 base = QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56, 789)).toMSecsSinceEpoch() * 1000;
+  const qint64 base =
+      QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56, 789)).toMSecsSinceEpoch() * 1000;
   struct Case {
     LogEvent event;
     QString line;
@@ -58,7 +60,8 @@ TEST(SupportPrinter, LineFormat) {
       {{LogLevel::Trace, "t", std::nullopt, base + 123}, "2024-05-01 12:34:56.789123 [T] t"},
       {{LogLevel::Debug, "d", std::nullopt, base + 7}, "2024-05-01 12:34:56.789007 [D] d"},
       {{LogLevel::Warning, "w", std::nullopt, base}, "2024-05-01 12:34:56.789 [W] w"},
-      {{LogLevel::Error, "failed", QString("boom"), base}, "2024-05-01 12:34:56.789 [E] failed  ERROR: boom"},
+      {{LogLevel::Error, "failed", QString("boom"), base},
+       "2024-05-01 12:34:56.789 [E] failed  ERROR: boom"},
       {{LogLevel::Fatal, "f", std::nullopt, base}, "2024-05-01 12:34:56.789 [FATAL] f"},
   };
   for (const auto& c : cases) EXPECT_EQ(SupportPrinter::format(c.event), QStringList{c.line});
@@ -67,17 +70,18 @@ TEST(SupportPrinter, LineFormat) {
 TEST(Log, CallerPrefixFromTheCallingFunction) {
   EXPECT_EQ(callerName("QCoro::Task<void> gs::ServiceAssets::init(int)"), "ServiceAssets.init");
   EXPECT_EQ(callerName("void freeFunction()"), "freeFunction");
-  EXPECT_EQ(callerName("gs::ServiceRabbit::onMessage(const QString&)::<lambda()>"), "ServiceRabbit.onMessage");
+  EXPECT_EQ(callerName("gs::ServiceRabbit::onMessage(const QString&)::<lambda()>"),
+            "ServiceRabbit.onMessage");
   EXPECT_EQ(callerName("std::map<int, int> gs::Foo<int>::bar() const"), "Foo.bar");
 
   registerLogger(false);
-  ServiceAssets assets;
-  assets.init();
-  test::runTask(assets.load());
+  LoggingProbe probe;
+  probe.init();
+  test::runTask(probe.load());
   const auto events = locate<LimitedConsoleOutput>()->getCash();
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_TRUE(events[0].lines[0].endsWith(" [I] [ServiceAssets.init] готово"));
-  EXPECT_TRUE(events[1].lines[0].endsWith(" [E] [ServiceAssets.load] сбой  ERROR: boom"));
+  EXPECT_TRUE(events[0].lines[0].endsWith(" [I] [LoggingProbe.init] готово"));
+  EXPECT_TRUE(events[1].lines[0].endsWith(" [E] [LoggingProbe.load] сбой  ERROR: boom"));
 }
 
 TEST(Log, HideListMatchesInAnyLetterCase) {

@@ -22,6 +22,9 @@ inline std::string fixtureText(const QString& name) {
 
 inline AppContext fixtureContext(const QString& name) { return decodeContext(fixtureText(name)); }
 
+// A decimal from its text, for short literals in tables.
+inline Decimal d(std::string_view text) { return Decimal::parse(text); }
+
 // The context of one open order with `orderJson` as its order.
 inline AppContext orderContext(const Json& orderJson, const char* roundingRule = "Down") {
   return AppContext::fromJson(Json{{"roundingRule", roundingRule}, {"order", orderJson}});

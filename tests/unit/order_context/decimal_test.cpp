@@ -1,12 +1,14 @@
 #include "support/utils/decimal.h"
 #include "support/errors.h"
 
+#include "context_test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace gs {
 namespace {
 
-Decimal d(std::string_view text) { return Decimal::parse(text); }
+using test::d;
 
 TEST(Decimal, ParsesEveryAcceptedFormToCanonicalText) {
   const std::vector<std::pair<std::string, std::string>> cases = {

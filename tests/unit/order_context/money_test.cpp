@@ -8,9 +8,8 @@
 namespace gs {
 namespace {
 
+using test::d;
 using test::orderContext;
-
-Decimal d(std::string_view text) { return Decimal::parse(text); }
 
 const QString nbsp(QChar(0x00A0));
 

@@ -2,16 +2,16 @@
 
 #include "core/services/style_switch.h"
 #include "core/ui/display_scale.h"
+#include "views/widgets/designed/kit_style.h"
 #include "views/widgets/guest/guest_card.h"
 #include "views/widgets/guest/widget_barcode.h"
-#include "views/widgets/designed/kit_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextDocument>
-#include <QtMath>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <functional>
 
@@ -22,7 +22,7 @@ namespace {
 constexpr double kCardHeight = 208;
 constexpr double kQrSize = 168;
 // Around the texts and the code; with the code's 168 it fills the card's 208 on the canvas.
-constexpr double kPadding = 20;
+constexpr double kCardPadding = 20;
 constexpr double kQuietZone = 12;
 // The invitation shrinks no further: below this a guest no longer reads it.
 constexpr int kSmallestInvitation = 10;
@@ -137,7 +137,7 @@ void WidgetAnonym::build(const QString& greeting, const QString& invitation,
   auto* card = new GuestCard(h(kCardHeight), this);
   layout()->addWidget(card);
   auto* row = new QHBoxLayout(card);
-  const int padding = qRound(w(kPadding));
+  const int padding = qRound(w(kCardPadding));
   row->setContentsMargins(padding, 0, padding, 0);
   row->setSpacing(padding);
   auto* column = new QVBoxLayout();
@@ -153,10 +153,9 @@ void WidgetAnonym::build(const QString& greeting, const QString& invitation,
   greetingLabel->setStyleSheet(QStringLiteral("color: %1").arg(htmlColor(plain)));
   column->addWidget(greetingLabel);
   if (!invitation.isEmpty()) {
-    const TextStyle name =
-        textSwitch([](const DesignConfigBasic& s) { return s.styleName40(); },
-                   [](const DesignConfigClassic& s) { return s.styleName50(); },
-                   [](const DesignConfigModern& s) { return s.styleName42(); });
+    const TextStyle name = textSwitch([](const DesignConfigBasic& s) { return s.styleName40(); },
+                                      [](const DesignConfigClassic& s) { return s.styleName50(); },
+                                      [](const DesignConfigModern& s) { return s.styleName42(); });
     const QColor accent = styleColor("general", "general", "general");
     QString html;
     for (const Run& run : invitationRuns(invitation)) {

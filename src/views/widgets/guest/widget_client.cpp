@@ -38,7 +38,7 @@ TextStyle smallStyle() {
                     [](const DesignConfigModern& s) { return s.styleSmall12(); });
 }
 
-TextStyle nameStyle() {
+TextStyle clientNameStyle() {
   return textSwitch([](const DesignConfigBasic& s) { return s.styleName40(); },
                     [](const DesignConfigClassic& s) { return s.styleName50(); },
                     [](const DesignConfigModern& s) { return s.styleName42(); });
@@ -101,7 +101,7 @@ QWidget* WidgetClient::buildTopRow(QWidget* card) {
   names->addWidget(textLabel(toString(AppTranslates::profileGreeting), smallStyle(), topColor(),
                              Qt::AlignLeft, top));
   QLabel* name =
-      elided(gs::toUpperCaseIfDefault(*inputs_.clientName), nameStyle(), Qt::AlignLeft, top);
+      elided(gs::toUpperCaseIfDefault(*inputs_.clientName), clientNameStyle(), Qt::AlignLeft, top);
   name->setObjectName(QStringLiteral("clientName"));
   names->addWidget(name);
   row->addLayout(names, 1);
@@ -119,7 +119,7 @@ QWidget* WidgetClient::buildTopRow(QWidget* card) {
   // The balance is never cut: the name beside it gives way.
   QLabel* balance =
       textLabel(ToolsMapper::roundPrice_optionalDot(static_cast<double>(inputs_.clientPointsTotal)),
-                nameStyle(), topColor(), Qt::AlignCenter, points);
+                clientNameStyle(), topColor(), Qt::AlignCenter, points);
   balance->setObjectName(QStringLiteral("clientPointsTotal"));
   pointsColumn->addWidget(balance);
   row->addWidget(points);

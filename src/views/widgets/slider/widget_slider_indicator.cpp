@@ -11,14 +11,14 @@ namespace gs {
 
 namespace {
 
-constexpr double kPadding = 5;
+constexpr double kSliderPadding = 5;
 constexpr double kGap = 5;
-constexpr double kDot = 10;
+constexpr double kDotSize = 10;
 constexpr QSizeF kCounterSize{50, 20};
-constexpr double kBoxRadius = 12;
+constexpr double kCounterRadius = 12;
 
 struct Dot {
-  double size = kDot;
+  double size = kDotSize;
   QColor fill{Qt::transparent};
   QColor border{Qt::transparent};
   double borderWidth = 0;
@@ -40,16 +40,17 @@ IndicatorLook look() {
         const QColor box = colorOf(s, dark ? "basic_1" : "basic_3");
         TextStyle text = dark ? *s.textStyle("small_2") : *s.textStyle("small");
         text.color = colorOf(s, dark ? "light" : "plain_1");
-        return IndicatorLook{box, kBoxRadius, Dot{kDot, colorOf(s, "secondary"), {}, 0},
-                             Dot{kDot, {}, colorOf(s, dark ? "light" : "secondary"), 1.5}, text};
+        return IndicatorLook{box, kCounterRadius, Dot{kDotSize, colorOf(s, "secondary"), {}, 0},
+                             Dot{kDotSize, {}, colorOf(s, dark ? "light" : "secondary"), 1.5},
+                             text};
       },
       [](const DesignConfigClassic& s) {
         QColor other = colorOf(s, "basic_2");
         other.setAlpha(102);
         TextStyle text = *s.textStyle("small");
         text.color = colorOf(s, "basic_1");
-        return IndicatorLook{colorOf(s, "basic_3"), 0, Dot{kDot, colorOf(s, "general"), {}, 0},
-                             Dot{kDot, other, {}, 0}, text};
+        return IndicatorLook{colorOf(s, "basic_3"), 0, Dot{kDotSize, colorOf(s, "general"), {}, 0},
+                             Dot{kDotSize, other, {}, 0}, text};
       },
       [dark](const DesignConfigModern& s) {
         TextStyle text = *s.textStyle("small_2");
@@ -57,7 +58,7 @@ IndicatorLook look() {
         text.height = 1.0;
         text.variations = {{QStringLiteral("wght"), 700}};
         return IndicatorLook{colorOf(s, dark ? "basic_1" : "plain_1"), 0,
-                             Dot{kDot, colorOf(s, "secondary"), {}, 0},
+                             Dot{kDotSize, colorOf(s, "secondary"), {}, 0},
                              Dot{6, {}, colorOf(s, dark ? "basic_3" : "basic_2"), 2}, text};
       });
 }
@@ -91,8 +92,8 @@ QString WidgetSliderIndicator::counterText() const {
 QSize WidgetSliderIndicator::sizeHint() const {
   if (showsCounter()) return kCounterSize.toSize();
   if (!showsDots()) return {0, 0};
-  const double width = 2 * kPadding + count_ * kDot + (count_ - 1) * kGap;
-  return QSizeF(width, 2 * kPadding + kDot).toSize();
+  const double width = 2 * kSliderPadding + count_ * kDotSize + (count_ - 1) * kGap;
+  return QSizeF(width, 2 * kSliderPadding + kDotSize).toSize();
 }
 
 void WidgetSliderIndicator::paintEvent(QPaintEvent*) {
@@ -105,16 +106,16 @@ void WidgetSliderIndicator::paintEvent(QPaintEvent*) {
 void WidgetSliderIndicator::paintDots(QPainter& painter) const {
   const IndicatorLook style = look();
   paintBox(painter, QRectF(rect()), style.box, style.boxRadius);
-  double x = kPadding;
+  double x = kSliderPadding;
   for (int i = 0; i < count_; ++i) {
     const Dot& dot = i == current_ ? style.current : style.other;
     // Outlines are drawn inside the dot's box.
-    const double inset = dot.borderWidth / 2 + (kDot - dot.size) / 2;
-    const QRectF box(x + inset, kPadding + inset, kDot - 2 * inset, kDot - 2 * inset);
+    const double inset = dot.borderWidth / 2 + (kDotSize - dot.size) / 2;
+    const QRectF box(x + inset, kSliderPadding + inset, kDotSize - 2 * inset, kDotSize - 2 * inset);
     painter.setPen(dot.borderWidth > 0 ? QPen(dot.border, dot.borderWidth) : QPen(Qt::NoPen));
     painter.setBrush(dot.fill);
     painter.drawEllipse(box);
-    x += kDot + kGap;
+    x += kDotSize + kGap;
   }
 }
 
@@ -131,7 +132,7 @@ QList<PaintedText> WidgetSliderIndicator::paintedTexts() const {
 
 void WidgetSliderIndicator::paintCounter(QPainter& painter) const {
   const IndicatorLook style = look();
-  paintBox(painter, QRectF(rect()), style.box, kBoxRadius);
+  paintBox(painter, QRectF(rect()), style.box, kCounterRadius);
   painter.setFont(style.counterStyle.toFont());
   painter.setPen(style.counterStyle.color.value_or(Qt::black));
   painter.drawText(rect(), Qt::AlignCenter, counterText());
