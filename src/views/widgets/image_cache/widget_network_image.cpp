@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace gs {
 
 WidgetNetworkImage::WidgetNetworkImage(QString url, ImageFit fit, Hooks hooks,
