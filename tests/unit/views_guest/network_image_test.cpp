@@ -4,6 +4,7 @@
 #include "support/image_cache/image_decoder.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 
 namespace gs::test {
@@ -38,20 +39,31 @@ class NetworkImage : public GuestViewTest {
   std::shared_ptr<FakeImageSource> source;
 };
 
+// PNG is scaled after decoding; JPEG decodes at a fraction of its size first.
 TEST_F(NetworkImage, DecodesAtTheSizeItIsDrawnNotTheFileSize) {
+  const QString jpeg = QStringLiteral("https://img.invalid/photo.jpg");
+  QByteArray jpegBytes;
+  QBuffer buffer(&jpegBytes);
+  buffer.open(QIODevice::WriteOnly);
+  noisyPhoto().save(&buffer, "JPG");
+  source->files[jpeg] = jpegBytes;
   struct Case {
+    QString url;
     ImageFit fit;
     QSize box;
     QSize decoded;
   };
-  for (const Case& c : {Case{ImageFit::cover, {300, 300}, {450, 300}},
-                        Case{ImageFit::cover, {600, 100}, {600, 400}},
-                        Case{ImageFit::fitWidth, {300, 300}, {300, 200}}}) {
-    WidgetNetworkImage view(kPhoto, c.fit, {}, source);
+  for (const Case& c : {Case{kPhoto, ImageFit::cover, {300, 300}, {450, 300}},
+                        Case{kPhoto, ImageFit::cover, {600, 100}, {600, 400}},
+                        Case{kPhoto, ImageFit::fitWidth, {300, 300}, {300, 200}},
+                        Case{jpeg, ImageFit::cover, {300, 300}, {450, 300}},
+                        Case{jpeg, ImageFit::fitWidth, {301, 100}, {301, 201}}}) {
+    WidgetNetworkImage view(c.url, c.fit, {}, source);
     view.resize(c.box);
     loadPictures();
     ASSERT_EQ(view.state(), WidgetNetworkImage::State::shown);
-    EXPECT_EQ(view.picture().size(), c.decoded) << c.box.width() << "x" << c.box.height();
+    EXPECT_EQ(view.picture().size(), c.decoded)
+        << c.url.toStdString() << " in " << c.box.width() << "x" << c.box.height();
   }
 }
 
