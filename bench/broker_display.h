@@ -8,6 +8,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
 #include "home_env.h"
+#include "process_memory.h"
 #include "sim_backend.h"
 #include "sim_envelope.h"
 #include "sim_publisher.h"
@@ -38,20 +39,13 @@ inline constexpr QSize kScreen(1024, 768);
 
 inline std::optional<sim::BrokerAddress> brokerFromEnvironment() {
   if (qEnvironmentVariableIsEmpty("GS_BROKER_PORT")) return std::nullopt;
-  return sim::BrokerAddress{qEnvironmentVariable("GS_BROKER_HOST", "127.0.0.1"),
-                            qEnvironmentVariableIntValue("GS_BROKER_PORT"),
-                            qEnvironmentVariable("GS_BROKER_VHOST"), qEnvironmentVariable("GS_BROKER_USER"),
-                            qEnvironmentVariable("GS_BROKER_PASSWORD")};
+  return sim::BrokerAddress{
+      qEnvironmentVariable("GS_BROKER_HOST", "127.0.0.1"),
+      qEnvironmentVariableIntValue("GS_BROKER_PORT"), qEnvironmentVariable("GS_BROKER_VHOST"),
+      qEnvironmentVariable("GS_BROKER_USER"), qEnvironmentVariable("GS_BROKER_PASSWORD")};
 }
 
-inline double residentMb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  }
-  return 0;
-}
+using render::residentMb;
 
 inline double msBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -66,14 +60,18 @@ inline nlohmann::ordered_json orderContext(int index) {
     const int quantity = 1 + (index + line) % 4;
     const int price = 150 + 100 * line;
     lines.push_back({{"primary",
-                      {{"name", kNames[line]}, {"quantity", quantity}, {"price", price},
+                      {{"name", kNames[line]},
+                       {"quantity", quantity},
+                       {"price", price},
                        {"cost", quantity * price}}}});
   }
-  return {{"terminalId", sim::SimBackend::kPosTerminalId.toStdString()},
-          {"currentIikoScreen", "OrderEditScreen"},
-          {"orderOpened", true},
-          {"roundingRule", "Down"},
-          {"order", {{"id", std::to_string(index)}, {"number", std::to_string(index)}, {"orderItems", lines}}}};
+  return {
+      {"terminalId", sim::SimBackend::kPosTerminalId.toStdString()},
+      {"currentIikoScreen", "OrderEditScreen"},
+      {"orderOpened", true},
+      {"roundingRule", "Down"},
+      {"order",
+       {{"id", std::to_string(index)}, {"number", std::to_string(index)}, {"orderItems", lines}}}};
 }
 
 // The home screen, reporting the end of every repaint of its window.
@@ -90,7 +88,8 @@ class TimedHome : public ScreenHome {
 };
 
 // Runs the event loop until `done` holds or `limit` has passed; `tick` runs every 10 ms.
-inline bool pumpUntil(const std::function<bool()>& done, milliseconds limit, const std::function<void()>& tick = {}) {
+inline bool pumpUntil(const std::function<bool()>& done, milliseconds limit,
+                      const std::function<void()>& tick = {}) {
   const auto deadline = SteadyClock::now() + limit;
   QEventLoop loop;
   auto poll = scheduler().periodic(10ms, [&] {
@@ -112,16 +111,19 @@ inline std::vector<std::shared_ptr<LogOutput>> applicationLogOutputs() {
 struct Display {
   explicit Display(const sim::BrokerAddress& broker)
       : declarer(broker),
-        backend(broker, [this](const QString& id) { declareQueue(id); },
-                [this](const QString&) { subscribed = true; }) {
-    Paths::overrideDirectories(scratch.path(), scratch.path(), QStringLiteral(GS_FIXTURES_DIR "/../../assets"));
+        backend(
+            broker, [this](const QString& id) { declareQueue(id); },
+            [this](const QString&) { subscribed = true; }) {
+    Paths::overrideDirectories(scratch.path(), scratch.path(),
+                               QStringLiteral(GS_FIXTURES_DIR "/../../assets"));
     Settings::instance().loadJson(nlohmann::json::parse(backend.displaySettings().dump()));
     test::setUpHomeServices(kScreen);
     auto& registry = Registry::instance();
     registry.unregister<Logger>();
     registry.registerInstance<Logger>(std::make_shared<Logger>(applicationLogOutputs()));
     locate<ServiceTerminals>()->init();
-    const nlohmann::ordered_json root{{"seconds_left", 300}, {"payload", sim::SimBackend::startPayload()}};
+    const nlohmann::ordered_json root{{"seconds_left", 300},
+                                      {"payload", sim::SimBackend::startPayload()}};
     locate<ServicePayloads>()->setData(RootPayload::fromJson(root));
     screen = std::make_unique<TimedHome>();
     screen->resize(kScreen);

@@ -2,10 +2,12 @@
 // 8 promotion banners and 12 recommendation images of 1200x800 (local files served on
 // loopback) slides to its next page. A frame is the animation step on the scheduler plus the
 // repaint of the screen. Reports the median, the 99th percentile and the longest frame over
-// 20 turns (target: under 16 ms).
-#include "fixture_image_server.h"
+// 20 turns (target: under 16 ms), and the resident memory after the first 10 turns and after
+// 1000 (target: no more than 10 % above), the soak turning without timing frames.
 #include "bench_application.h"
+#include "fixture_image_server.h"
 #include "home_stage.h"
+#include "process_memory.h"
 #include "views/home/screen_home.h"
 #include "views/promo/widget_promo_bar.h"
 #include "views/widgets/carousel/widget_carousel.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -27,6 +30,8 @@ using namespace gs;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTurns = 20;
+constexpr int kEarlyTurns = 10;
+constexpr int kSoakTurns = 1000;
 
 Json manyImagesContext() {
   std::ifstream file(GS_FIXTURES_DIR "/screens/contexts/many_images.json");
@@ -43,38 +48,63 @@ WidgetPager& promoPager(const ScreenHome& screen) {
   throw std::runtime_error("the context shows no promotions bar");
 }
 
+// Moves time a frame at a time until `turns` more turns have ended, calling `frame` with the
+// frame's start after every frame that moved the pages, and `turned` after every turn.
+void turnPages(render::HomeStage& stage, const WidgetPager& pager, int turns,
+               const std::function<void(Clock::time_point)>& frame,
+               const std::function<void(int)>& turned) {
+  bool moving = false;
+  for (int turn = 0; turn < turns;) {
+    const double before = pager.page();
+    const auto started = Clock::now();
+    stage.time().advance(kFrame);
+    const bool moved = pager.page() != before;
+    if (moved) frame(started);
+    if (moving && !moved) turned(++turn);
+    moving = moved;
+  }
+}
+
 void BM_CarouselTurnFrame(benchmark::State& state) {
   render::benchApplication();
   render::FixtureImageServer images(QStringLiteral(GS_FIXTURES_DIR "/screens/images"));
   render::StageOptions options;
   options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
   render::HomeStage stage(options);
-  ScreenHome& screen =
-      stage.show(AppContext::fromJson(render::withImagesFrom(manyImagesContext(), images.baseUrl())));
+  ScreenHome& screen = stage.show(
+      AppContext::fromJson(render::withImagesFrom(manyImagesContext(), images.baseUrl())));
   stage.settle();
   const WidgetPager& pager = promoPager(screen);
   std::vector<double> frames;
+  double earlyMb = 0;
   for (auto _ : state) {
     frames.clear();
-    int turns = 0;
-    bool moving = false;
-    while (turns < kTurns) {
-      const double before = pager.page();
-      const auto started = Clock::now();
-      stage.time().advance(kFrame);
-      const bool moved = pager.page() != before;
-      if (moved) screen.repaint();
-      const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-      if (moved) frames.push_back(elapsed);
-      if (moving && !moved) ++turns;
-      moving = moved;
-    }
+    const auto timedFrame = [&](Clock::time_point started) {
+      screen.repaint();
+      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    };
+    const auto afterTurn = [&](int turn) {
+      stage.waitForImages();
+      if (turn == kEarlyTurns) earlyMb = render::residentMb();
+    };
+    turnPages(stage, pager, kTurns, timedFrame, afterTurn);
   }
+  // The soak draws each page once it has come to rest, with its pictures.
+  turnPages(
+      stage, pager, kSoakTurns - kTurns, [](Clock::time_point) {},
+      [&](int) {
+        stage.waitForImages();
+        screen.repaint();
+      });
+  const double soakMb = render::residentMb();
   std::sort(frames.begin(), frames.end());
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["median_ms"] = frames[frames.size() / 2];
   state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   state.counters["max_ms"] = frames.back();
+  state.counters["rss_10_turns_mb"] = earlyMb;
+  state.counters["rss_1000_turns_mb"] = soakMb;
+  state.counters["rss_growth_pct"] = earlyMb > 0 ? (soakMb / earlyMb - 1) * 100 : 0;
 }
 BENCHMARK(BM_CarouselTurnFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -39,7 +39,8 @@ void registerServices() {
   auto& registry = Registry::instance();
   // The caller reports what it needs; the program's log stays quiet.
   registry.unregister<Logger>();
-  registry.registerInstance<Logger>(std::make_shared<Logger>(std::vector<std::shared_ptr<LogOutput>>{}));
+  registry.registerInstance<Logger>(
+      std::make_shared<Logger>(std::vector<std::shared_ptr<LogOutput>>{}));
   QCoro::waitFor(locate<ToolsStorage>()->init());
   locate<Translate>()->init();
 }
@@ -58,9 +59,11 @@ void applyDesign(const StageOptions& options) {
 
 bool imagesLoading(const QWidget& screen) {
   const auto views = screen.findChildren<WidgetNetworkImage*>();
-  const bool viewLoading = std::any_of(views.begin(), views.end(), [](const WidgetNetworkImage* view) {
-    return view->state() == WidgetNetworkImage::State::loading;
-  });
+  // A view that takes no room loads nothing until it gets some.
+  const bool viewLoading =
+      std::any_of(views.begin(), views.end(), [](const WidgetNetworkImage* view) {
+        return view->state() == WidgetNetworkImage::State::loading && !view->size().isEmpty();
+      });
   return viewLoading || locate<ServiceDishImages>()->inFlight() > 0;
 }
 

@@ -44,13 +44,13 @@ class HomeStage {
   // Waits (in real time, bounded) for the images that are loading, then runs the animations to
   // their end on virtual time without reaching the first carousel turn.
   void settle();
+  // Waits (in real time, bounded) until no image on the screen is loading or decoding.
+  void waitForImages();
 
   ScreenHome& screen() const { return *screen_; }
   test::VirtualTime& time() const { return *time_; }
 
  private:
-  void waitForImages();
-
   QTemporaryDir scratch_;
   test::VirtualTime* time_;
   QSize size_;

@@ -1,4 +1,5 @@
 #include "home_renderer.h"
+#include "process_memory.h"
 #include "render_options.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int render(const gs::render::RenderOptions& options) {
     QTextStream out(stdout);
     for (const QString& text : renderer.visibleTexts()) out << text << '\n';
   }
+  if (options.peakMemory) std::printf("peak RSS %.1f MB\n", gs::render::peakResidentMb());
   return 0;
 }
 

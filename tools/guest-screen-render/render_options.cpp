@@ -63,23 +63,43 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Renders the home screen for an order context."));
   ProgramHelp::addOptions(parser);
-  const QCommandLineOption context(QStringLiteral("context"), QStringLiteral("Order context JSON."), QStringLiteral("FILE"));
-  const QCommandLineOption buildConfig(QStringLiteral("build-config"), QStringLiteral("Build configuration JSON."), QStringLiteral("FILE"));
-  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"), QStringLiteral("1920x1080"));
-  const QCommandLineOption preset(QStringLiteral("preset"), QStringLiteral("basic, classic or modern."), QStringLiteral("NAME"));
-  const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("NAME"));
-  const QCommandLineOption images(QStringLiteral("images"), QStringLiteral("Folder that serves the context's image URLs by their path."), QStringLiteral("DIR"));
-  const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("FILE"));
-  const QCommandLineOption texts(QStringLiteral("texts"), QStringLiteral("Print the visible texts in reading order."));
-  const QCommandLineOption dialog(QStringLiteral("dialog"), QStringLiteral("Service window over the screen: ") + DialogScene::names().join(QStringLiteral(", ")) + '.', QStringLiteral("NAME"));
-  parser.addOptions({context, buildConfig, size, preset, theme, images, out, texts, dialog});
+  const QCommandLineOption context(QStringLiteral("context"), QStringLiteral("Order context JSON."),
+                                   QStringLiteral("FILE"));
+  const QCommandLineOption buildConfig(QStringLiteral("build-config"),
+                                       QStringLiteral("Build configuration JSON."),
+                                       QStringLiteral("FILE"));
+  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size."),
+                                QStringLiteral("WxH"), QStringLiteral("1920x1080"));
+  const QCommandLineOption preset(QStringLiteral("preset"),
+                                  QStringLiteral("basic, classic or modern."),
+                                  QStringLiteral("NAME"));
+  const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("light or dark."),
+                                 QStringLiteral("NAME"));
+  const QCommandLineOption images(
+      QStringLiteral("images"),
+      QStringLiteral("Folder that serves the context's image URLs by their path."),
+      QStringLiteral("DIR"));
+  const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG to write."),
+                               QStringLiteral("FILE"));
+  const QCommandLineOption texts(QStringLiteral("texts"),
+                                 QStringLiteral("Print the visible texts in reading order."));
+  const QCommandLineOption dialog(QStringLiteral("dialog"),
+                                  QStringLiteral("Service window over the screen: ") +
+                                      DialogScene::names().join(QStringLiteral(", ")) + '.',
+                                  QStringLiteral("NAME"));
+  const QCommandLineOption peakMemory(
+      QStringLiteral("peak-memory"),
+      QStringLiteral("Print the peak resident memory in MB after drawing (Linux)."));
+  parser.addOptions(
+      {context, buildConfig, size, preset, theme, images, out, texts, dialog, peakMemory});
   if (!parser.parse(arguments)) throw InvalidInput(parser.errorText());
   const QList<EnvironmentVariable> environment{
       {QStringLiteral("QT_QPA_PLATFORM"),
        QStringLiteral("Qt's window-system plug-in; offscreen when unset.")}};
   if (ProgramHelp::answer(parser, environment)) return std::nullopt;
   if (!parser.positionalArguments().isEmpty()) {
-    throw InvalidInput(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
+    throw InvalidInput(QStringLiteral("unexpected argument ") +
+                       parser.positionalArguments().first());
   }
   if (!parser.isSet(context)) throw InvalidInput(QStringLiteral("--context FILE is required"));
   if (!parser.isSet(out) && !parser.isSet(texts)) {
@@ -103,6 +123,7 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
   }
   options.out = parser.value(out);
   options.texts = parser.isSet(texts);
+  options.peakMemory = parser.isSet(peakMemory);
   options.dialog = parser.value(dialog);
   if (parser.isSet(dialog) && !DialogScene::names().contains(options.dialog)) {
     throw InvalidInput(QStringLiteral("--dialog must be one of ") +

@@ -20,6 +20,7 @@ struct RenderOptions {
   QString out;
   QString dialog;  // a service window over the screen, empty for none
   bool texts = false;
+  bool peakMemory = false;  // print the peak resident memory after drawing
 };
 
 // Bad command line or unreadable input; the tool exits with code 2.

@@ -49,9 +49,9 @@ QCoro::Task<CachedImageFile> ServiceDishImages::getImageFile(QString url) {
   co_return co_await std::move(fetch);
 }
 
-void ServiceDishImages::onMemoryHit(const QString& url, const QImage& image) {
+bool ServiceDishImages::needsFile(const QString& url) {
   checkDesign();
-  if (extractsColors() && !colors_.contains(url)) takeColor(url, image);
+  return extractsColors() && !colors_.contains(url);
 }
 
 std::optional<CachedImageFile> ServiceDishImages::getFileFromCache(const QString& url) const {

@@ -27,7 +27,8 @@ class ServiceDishImages : public ImageFileSource {
   ServiceDishImages(std::shared_ptr<BaseCacheManager> cache, std::shared_ptr<ToolsEventBus> bus);
 
   QCoro::Task<CachedImageFile> getImageFile(QString url) override;
-  void onMemoryHit(const QString& url, const QImage& image) override;
+  // A colour still to take comes from the file: its picture in memory is scaled.
+  bool needsFile(const QString& url) override;
   std::optional<CachedImageFile> getFileFromCache(const QString& url) const;
   QCoro::Task<CachedImageFile> downloadFile(QString url);
 

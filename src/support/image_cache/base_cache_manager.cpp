@@ -15,21 +15,9 @@ namespace {
 
 constexpr int kNotModified = 304;
 
-QString shownUrl(const QString& url) {
-  return QUrl(url).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-}
-
 std::weak_ptr<ImageFileSource>& defaultSourceSlot() {
   static std::weak_ptr<ImageFileSource> slot;
   return slot;
-}
-
-std::shared_ptr<BaseCacheManager> registeredManager() {
-  auto& registry = Registry::instance();
-  if (!registry.isRegistered<BaseCacheManager>()) {
-    registry.registerLazySingleton<BaseCacheManager>();
-  }
-  return registry.get<BaseCacheManager>();
 }
 
 }  // namespace
@@ -66,7 +54,8 @@ QCoro::Task<CachedImageFile> BaseCacheManager::downloadFile(QString url, Headers
   } catch (const AppError& error) {
     if (!stored) throw;
     // A stored version is better than no picture while the server cannot confirm it.
-    logE(QStringLiteral("Изображение не проверено, показан сохраненный файл: ") + shownUrl(url),
+    logE(QStringLiteral("Изображение не проверено, показан сохраненный файл: ") +
+             loggedImageUrl(url),
          error);
     co_return CachedImageFile{url, stored->path, stored->bytes, true};
   }
@@ -102,14 +91,14 @@ QCoro::Task<BaseCacheManager::Answer> BaseCacheManager::fetch(QNetworkRequest re
   if (tooLarge) {
     logE(QStringLiteral("Изображение больше %1 байт, загрузка прервана: %2")
              .arg(maxBytes)
-             .arg(shownUrl(url)));
+             .arg(loggedImageUrl(url)));
     reject(QStringLiteral("image_too_large"));
     throw ImageTooLargeError(
-        QStringLiteral("GET %1: larger than %2 bytes").arg(shownUrl(url)).arg(maxBytes));
+        QStringLiteral("GET %1: larger than %2 bytes").arg(loggedImageUrl(url)).arg(maxBytes));
   }
   if (timedOut) {
     throw TimeoutError(QStringLiteral("GET %1: no response within %2 ms")
-                           .arg(shownUrl(url))
+                           .arg(loggedImageUrl(url))
                            .arg(kDownloadTimeout.count()),
                        kDownloadTimeout);
   }
@@ -117,7 +106,7 @@ QCoro::Task<BaseCacheManager::Answer> BaseCacheManager::fetch(QNetworkRequest re
   const bool answered = (status >= 200 && status <= 299) || status == kNotModified;
   if (raw->error() != QNetworkReply::NoError || !answered) {
     throw NetworkError(QStringLiteral("GET %1: status[%2] %3")
-                           .arg(shownUrl(url))
+                           .arg(loggedImageUrl(url))
                            .arg(status)
                            .arg(raw->errorString()));
   }
@@ -129,14 +118,15 @@ CachedImageFile BaseCacheManager::accept(const QString& url, const Answer& answe
                                          const std::optional<StoredImage>& stored) {
   if (answer.status == kNotModified) {
     if (!stored) {
-      throw NetworkError(QStringLiteral("GET %1: 304 without a stored file").arg(shownUrl(url)));
+      throw NetworkError(
+          QStringLiteral("GET %1: 304 without a stored file").arg(loggedImageUrl(url)));
     }
     files_.markChecked(url, stored->validators);
     return CachedImageFile{url, stored->path, stored->bytes, true};
   }
   if (!files_.write(url, answer.bytes, answer.validators)) {
     // Handed on for the view to refuse, never kept: the next view asks the server again.
-    logE(QStringLiteral("Ответ не изображение, в кеш не сохранен: ") + shownUrl(url));
+    logE(QStringLiteral("Ответ не изображение, в кеш не сохранен: ") + loggedImageUrl(url));
     reject(QStringLiteral("image_not_image"));
   }
   return CachedImageFile{url, files_.pathFor(url), answer.bytes, false};
@@ -146,49 +136,25 @@ void BaseCacheManager::reject(const QString& reason) const {
   if (rejected_) rejected_(reason);
 }
 
-std::optional<QImage> BaseCacheManager::memoryImage(const QString& url) const {
-  if (const QImage* image = memory_.object(url)) return *image;
-  return std::nullopt;
-}
-
-void BaseCacheManager::keepInMemory(const QString& url, const QImage& image) {
-  const auto costKb = static_cast<int>(std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-  memory_.insert(url, new QImage(image), costKb);
-}
-
 std::shared_ptr<ImageFileSource> defaultImageSource() {
   if (auto source = defaultSourceSlot().lock()) return source;
-  return registeredManager();
+  return registeredCacheManager();
 }
 
 void setDefaultImageSource(std::shared_ptr<ImageFileSource> source) {
   defaultSourceSlot() = source;
 }
 
-QCoro::Task<QImage> loadImage(QString url, std::shared_ptr<ImageFileSource> source) {
-  // The memory cache belongs to the registry; hold it across the wait.
-  auto memory = registeredManager();
-  if (auto image = memory->memoryImage(url)) {
-    source->onMemoryHit(url, *image);
-    co_return std::move(*image);
-  }
-  auto fetch = source->getImageFile(url);
-  const CachedImageFile file = co_await std::move(fetch);
-  QImage image = QImage::fromData(file.bytes);
-  if (image.isNull()) {
-    throw FormatError(QStringLiteral("Не изображение: %1").arg(shownUrl(url)));
-  }
-  memory->keepInMemory(url, image);
-  co_return image;
+QString loggedImageUrl(const QString& url) {
+  return QUrl(url).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
 }
 
-QCoro::Task<> precacheImage(QString url, std::shared_ptr<ImageFileSource> source) {
-  try {
-    auto load = loadImage(url, std::move(source));
-    co_await std::move(load);
-  } catch (const std::exception& error) {
-    logE(QStringLiteral("precache ") + url, error);
+std::shared_ptr<BaseCacheManager> registeredCacheManager() {
+  auto& registry = Registry::instance();
+  if (!registry.isRegistered<BaseCacheManager>()) {
+    registry.registerLazySingleton<BaseCacheManager>();
   }
+  return registry.get<BaseCacheManager>();
 }
 
 }  // namespace gs

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "support/errors.h"
+#include "support/image_cache/decoded_image_cache.h"
 #include "support/image_cache/image_file_store.h"
 #include "support/timers/scheduler.h"
 
 #include <QByteArray>
-#include <QCache>
 #include <QCoro/QCoroTask>
-#include <QImage>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -34,10 +33,11 @@ class ImageFileSource {
   virtual ~ImageFileSource() = default;
   // The file of the URL; fails when it can be neither found nor downloaded.
   virtual QCoro::Task<CachedImageFile> getImageFile(QString url) = 0;
-  // Told when a view got the decoded image from memory, without asking for the file.
-  virtual void onMemoryHit(const QString& url, const QImage& image) {
+  // True when the source takes something from the file itself, so a view asks for the file
+  // even though its picture is decoded in memory.
+  virtual bool needsFile(const QString& url) {
     Q_UNUSED(url);
-    Q_UNUSED(image);
+    return false;
   }
 };
 
@@ -46,16 +46,14 @@ class ImageTooLargeError : public AppError {
   using AppError::AppError;
 };
 
-// Disk and memory cache of downloaded images. Files are named by a hash of their URL, so no
-// part of a URL ever reaches a path. Downloads run on the UI loop.
+// Disk cache of downloaded images and memory cache of their decoded pictures. Files are named by a
+// hash of their URL, so no part of a URL ever reaches a path. Downloads run on the UI loop.
 class BaseCacheManager : public ImageFileSource {
  public:
   using Headers = QList<QPair<QByteArray, QByteArray>>;
   // Told the reason ("image_too_large", "image_not_image") of every answer refused.
   using RejectionListener = std::function<void(const QString& reason)>;
   static constexpr milliseconds kDownloadTimeout{30000};
-  // Decoded images kept in memory, in kilobytes.
-  static constexpr int kMemoryLimitKb = 96 * 1024;
 
   // Files go to `directory`; empty means "image_cache" in the application-data directory.
   explicit BaseCacheManager(QString directory = {}, ImageCacheLimits limits = {});
@@ -72,9 +70,8 @@ class BaseCacheManager : public ImageFileSource {
   QCoro::Task<CachedImageFile> downloadFile(QString url, Headers headers = {});
   QString filePathFor(const QString& url) const { return files_.pathFor(url); }
 
-  // Decoded images shared by every view of the same URL.
-  std::optional<QImage> memoryImage(const QString& url) const;
-  void keepInMemory(const QString& url, const QImage& image);
+  // Decoded pictures shared by every view of the same URL and size.
+  DecodedImageCache& decodedImages() { return decoded_; }
 
  private:
   struct Answer {
@@ -91,7 +88,7 @@ class BaseCacheManager : public ImageFileSource {
   ImageFileStore files_;
   RejectionListener rejected_;
   QNetworkAccessManager network_;
-  QCache<QString, QImage> memory_{kMemoryLimitKb};
+  DecodedImageCache decoded_;
 };
 
 // The file source that views use when they are not given one (set by the boot step
@@ -99,10 +96,10 @@ class BaseCacheManager : public ImageFileSource {
 std::shared_ptr<ImageFileSource> defaultImageSource();
 void setDefaultImageSource(std::shared_ptr<ImageFileSource> source);
 
-// Loads and decodes an image through `source`, using the memory cache first. Fails with
-// FormatError when the bytes are not an image.
-QCoro::Task<QImage> loadImage(QString url, std::shared_ptr<ImageFileSource> source);
-// Warms the caches; failures are logged only.
-QCoro::Task<> precacheImage(QString url, std::shared_ptr<ImageFileSource> source);
+// The URL as errors and logs show it: without user info and query.
+QString loggedImageUrl(const QString& url);
+
+// The manager in the registry (registered on first use): its memory cache serves every view.
+std::shared_ptr<BaseCacheManager> registeredCacheManager();
 
 }  // namespace gs

@@ -22,6 +22,8 @@ namespace gs {
 namespace {
 
 const QString kMetaSuffix = QStringLiteral(".meta");
+// The smallest scale a JPEG decodes at natively.
+constexpr int kCheckScale = 8;
 
 QString metaPath(const QString& path) { return path + kMetaSuffix; }
 
@@ -76,8 +78,15 @@ bool isImage(const QByteArray& bytes, bool decode) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   if (!reader.canRead()) return false;
-  if (reader.supportsOption(QImageIOHandler::Size) && !reader.size().isValid()) return false;
-  return !decode || !reader.read().isNull();
+  const QSize size = reader.supportsOption(QImageIOHandler::Size) ? reader.size() : QSize();
+  if (reader.supportsOption(QImageIOHandler::Size) && !size.isValid()) return false;
+  if (!decode) return true;
+  // Every byte is still read; a format that scales while decoding (JPEG) does it at an eighth
+  // of its size, in a fraction of the time and memory of the full picture.
+  if (size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    reader.setScaledSize((size / kCheckScale).expandedTo(QSize(1, 1)));
+  }
+  return !reader.read().isNull();
 }
 
 struct Entry {

@@ -1,6 +1,7 @@
 #include "fake_image_source.h"
 #include "guest_test_support.h"
 
+#include "support/image_cache/image_decoder.h"
 #include "views/promo/widget_promo.h"
 #include "views/promo/widget_promo_bar.h"
 #include "views/recommendation/widget_recommendation.h"
@@ -96,9 +97,10 @@ TEST_F(PromoBar, BannersAreFetchedAheadButDecodedOnlyForBuiltPages) {
   WidgetPromoBar bar(banners, {});
   show(bar, {400, 400});
   EXPECT_GE(source->requests, 6) << "every file fetched ahead";
-  const auto memory = locate<BaseCacheManager>();
-  EXPECT_TRUE(memory->memoryImage(banners[0].imageUrl())) << "the shown page";
-  EXPECT_FALSE(memory->memoryImage(banners[3].imageUrl())) << "three pages away";
+  imageDecoder()->waitForDone();
+  const DecodedImageCache& memory = locate<BaseCacheManager>()->decodedImages();
+  EXPECT_TRUE(memory.holds(banners[0].imageUrl())) << "the shown page";
+  EXPECT_FALSE(memory.holds(banners[3].imageUrl())) << "three pages away";
 }
 
 // Order updates reach the bar many times a minute; unchanged items must not rebuild its pages

@@ -35,19 +35,12 @@ WidgetDesignImage::WidgetDesignImage(QString source, Look look, QWidget* parent)
   }
 }
 
-bool WidgetDesignImage::isVector() const { return source_.toLower().endsWith(QLatin1String(".svg")); }
+bool WidgetDesignImage::isVector() const {
+  return source_.toLower().endsWith(QLatin1String(".svg"));
+}
 
 QRectF WidgetDesignImage::fitted(QSizeF natural) const {
-  const QSizeF box = size();
-  if (natural.isEmpty()) return {};
-  if (look_.fit == ImageFit::cover) {
-    natural.scale(box, Qt::KeepAspectRatioByExpanding);
-  } else {
-    natural = QSizeF(box.width(), box.width() * natural.height() / natural.width());
-  }
-  double top = (box.height() - natural.height()) / 2;
-  if (look_.alignment.testFlag(Qt::AlignBottom)) top = box.height() - natural.height();
-  return {QPointF((box.width() - natural.width()) / 2, top), natural};
+  return fittedImageRect(natural, size(), look_.fit, look_.alignment);
 }
 
 QImage WidgetDesignImage::renderAsset() const {

@@ -3,37 +3,65 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace gs {
 
 WidgetNetworkImage::WidgetNetworkImage(QString url, ImageFit fit, Hooks hooks,
                                        std::shared_ptr<ImageFileSource> source, QWidget* parent)
-    : QWidget(parent), url_(std::move(url)), fit_(fit), hooks_(std::move(hooks)) {
+    : QWidget(parent),
+      url_(std::move(url)),
+      fit_(fit),
+      hooks_(std::move(hooks)),
+      source_(source ? std::move(source) : defaultImageSource()) {
   if (hooks_.placeholder) setOverlay(hooks_.placeholder());
-  [[maybe_unused]] auto task =
-      load(QPointer(this), url_, source ? std::move(source) : defaultImageSource());
+  scheduleLoad();
 }
 
-QCoro::Task<> WidgetNetworkImage::load(QPointer<WidgetNetworkImage> self, QString url,
-                                       std::shared_ptr<ImageFileSource> source) {
+void WidgetNetworkImage::scheduleLoad() {
+  if (loadScheduled_ || state_ == State::failed) return;
+  loadScheduled_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        loadScheduled_ = false;
+        loadAtCurrentSize();
+      },
+      Qt::QueuedConnection);
+}
+
+void WidgetNetworkImage::loadAtCurrentSize() {
+  const QSizeF box = deviceBox();
+  if (loading_ || state_ == State::failed || box.isEmpty() || box == loadedBox_) return;
+  loading_ = true;
+  loadedBox_ = box;
+  [[maybe_unused]] auto task = load(QPointer(this), box);
+}
+
+QCoro::Task<> WidgetNetworkImage::load(QPointer<WidgetNetworkImage> self, QSizeF box) {
   QString error;
   try {
-    auto loading = loadImage(url, std::move(source));
-    const QImage image = co_await std::move(loading);
-    if (self) self->showImage(image);
+    auto loading = loadDisplayImage(self->url_, box, self->fit_, self->source_);
+    DisplayImage picture = co_await std::move(loading);
+    // A view gone before its picture came drops it; the memory cache keeps it.
+    if (self) self->showPicture(std::move(picture));
     co_return;
   } catch (const std::exception& failure) {
     error = QString::fromUtf8(failure.what());
   }
+  if (!self) co_return;
+  self->loading_ = false;
   // Failure hooks may rebuild the parent; never from inside the one building this view.
-  if (self) {
-    QMetaObject::invokeMethod(
-        self, [self, error] { if (self) self->fail(error); }, Qt::QueuedConnection);
-  }
+  QMetaObject::invokeMethod(
+      self,
+      [self, error] {
+        if (self) self->fail(error);
+      },
+      Qt::QueuedConnection);
 }
 
 void WidgetNetworkImage::setAlignment(Qt::Alignment alignment) {
   alignment_ = alignment;
-  scaled_ = {};
   update();
 }
 
@@ -42,12 +70,14 @@ void WidgetNetworkImage::setCornerRadius(double radius) {
   update();
 }
 
-void WidgetNetworkImage::showImage(const QImage& image) {
+void WidgetNetworkImage::showPicture(DisplayImage picture) {
+  loading_ = false;
   state_ = State::shown;
-  image_ = image;
-  scaled_ = {};
+  picture_ = std::move(picture);
   setOverlay(nullptr);
   update();
+  // Resized while it loaded.
+  if (deviceBox() != loadedBox_) scheduleLoad();
 }
 
 void WidgetNetworkImage::fail(const QString& error) {
@@ -69,31 +99,19 @@ void WidgetNetworkImage::setOverlay(QWidget* overlay) {
   overlay->show();
 }
 
-void WidgetNetworkImage::resizeEvent(QResizeEvent*) {
-  scaled_ = {};
-  if (overlay_) overlay_->setGeometry(rect());
-}
+QSizeF WidgetNetworkImage::deviceBox() const { return QSizeF(size()) * devicePixelRatioF(); }
 
-QRectF WidgetNetworkImage::imageRect() const {
-  const QSizeF box = size();
-  QSizeF drawn = image_.size();
-  if (fit_ == ImageFit::cover) {
-    drawn.scale(box, Qt::KeepAspectRatioByExpanding);
-  } else {
-    drawn = QSizeF(box.width(), box.width() * image_.height() / std::max(1, image_.width()));
-  }
-  double top = (box.height() - drawn.height()) / 2;
-  if (alignment_.testFlag(Qt::AlignBottom)) top = box.height() - drawn.height();
-  return {QPointF((box.width() - drawn.width()) / 2, top), drawn};
+void WidgetNetworkImage::resizeEvent(QResizeEvent*) {
+  if (overlay_) overlay_->setGeometry(rect());
+  scheduleLoad();
 }
 
 void WidgetNetworkImage::paintEvent(QPaintEvent*) {
-  if (image_.isNull() || width() <= 0 || height() <= 0) return;
-  const QRectF target = imageRect();
-  if (scaled_.size() != target.size().toSize()) {
-    scaled_ = QPixmap::fromImage(image_.scaled(target.size().toSize(), Qt::IgnoreAspectRatio,
-                                               Qt::SmoothTransformation));
-  }
+  // A new device pixel ratio changes the box without a resize.
+  if (deviceBox() != loadedBox_) scheduleLoad();
+  const QImage& image = picture_.image;
+  if (image.isNull() || width() <= 0 || height() <= 0) return;
+  const QRectF target = fittedImageRect(picture_.natural, size(), fit_, alignment_);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   if (cornerRadius_ > 0) {
@@ -102,7 +120,15 @@ void WidgetNetworkImage::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(rect(), radius, radius);
     painter.setClipPath(clip);
   }
-  painter.drawPixmap(target.topLeft(), scaled_);
+  const double ratio = devicePixelRatioF();
+  if (image.size() == (target.size() * ratio).toSize()) {
+    // Pixel for pixel: a rectangle of the picture's own size is drawn unscaled.
+    painter.drawImage(QRectF(target.topLeft(), QSizeF(image.size()) / ratio), image);
+    return;
+  }
+  // The picture of the previous size, until the one of this size is decoded.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(target, image);
 }
 
 }  // namespace gs

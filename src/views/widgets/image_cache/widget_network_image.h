@@ -1,9 +1,9 @@
 #pragma once
 
 #include "support/image_cache/base_cache_manager.h"
+#include "support/image_cache/display_image.h"
+#include "support/image_cache/image_fit.h"
 
-#include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,13 +12,9 @@
 
 namespace gs {
 
-enum class ImageFit {
-  cover,     // fills the box, cropped
-  fitWidth,  // as wide as the box, aligned as asked
-};
-
-// An image from a URL, loaded through the shared image cache, with a placeholder while it
-// loads and hooks for a failure.
+// An image from a URL, loaded through the shared image cache and decoded at the size it is
+// drawn, with a placeholder while it loads and hooks for a failure. A new size (a resize, a
+// new device pixel ratio) loads the picture again at that size.
 class WidgetNetworkImage : public QWidget {
   Q_OBJECT
 
@@ -42,27 +38,35 @@ class WidgetNetworkImage : public QWidget {
 
   State state() const { return state_; }
   const QString& url() const { return url_; }
+  // The picture as decoded, in device pixels; null until shown.
+  const QImage& picture() const { return picture_.image; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  static QCoro::Task<> load(QPointer<WidgetNetworkImage> self, QString url,
-                            std::shared_ptr<ImageFileSource> source);
-  void showImage(const QImage& image);
+  // Loads at the current size on the loop's next turn, after the layout has placed the view;
+  // many calls before then load once.
+  void scheduleLoad();
+  void loadAtCurrentSize();
+  static QCoro::Task<> load(QPointer<WidgetNetworkImage> self, QSizeF box);
+  void showPicture(DisplayImage picture);
   void fail(const QString& error);
   void setOverlay(QWidget* overlay);
-  QRectF imageRect() const;
+  QSizeF deviceBox() const;
 
   QString url_;
   ImageFit fit_;
   Hooks hooks_;
+  std::shared_ptr<ImageFileSource> source_;
   Qt::Alignment alignment_ = Qt::AlignCenter;
   double cornerRadius_ = 0;
   State state_ = State::loading;
-  QImage image_;
-  QPixmap scaled_;  // the image at its drawn size, made once per size
+  DisplayImage picture_;
+  QSizeF loadedBox_;  // the device box of the picture shown or being loaded
+  bool loading_ = false;
+  bool loadScheduled_ = false;
   QPointer<QWidget> overlay_;
 };
 

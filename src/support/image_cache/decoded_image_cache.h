@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace gs {
+
+// Decoded pictures at the size they are drawn, shared by every view of the same URL and size,
+// within a budget of bytes; the least recently used picture goes first.
+class DecodedImageCache {
+ public:
+  // A full-screen slide at 1920x1080 takes 8 MB: the shown page and both neighbours of a
+  // carousel fit, with room left for the dish photos and banners of the promotions bar.
+  static constexpr qsizetype kBudgetBytes = 32 * 1024 * 1024;
+
+  explicit DecodedImageCache(qsizetype budgetBytes = kBudgetBytes);
+
+  // The picture of the URL decoded at `size` (device pixels); marks it recently used.
+  std::optional<QImage> find(const QString& url, QSize size);
+  // Keeps the picture under its URL and its own size, evicting the least recently used ones
+  // past the budget. A picture larger than the whole budget is not kept.
+  void insert(const QString& url, const QImage& image);
+  bool holds(const QString& url) const;
+
+  // The size the URL's file declares, known once it was read; a view finds its picture in
+  // memory with it without reading the file again. One small entry per URL ever decoded.
+  std::optional<QSize> naturalSize(const QString& url) const;
+  void setNaturalSize(const QString& url, QSize size);
+
+  qsizetype bytes() const { return pictures_.totalCost(); }
+  qsizetype budget() const { return pictures_.maxCost(); }
+
+ private:
+  struct Key {
+    QString url;
+    QSize size;
+    bool operator==(const Key& other) const = default;
+  };
+  friend size_t qHash(const Key& key, size_t seed) {
+    return qHashMulti(seed, key.url, key.size.width(), key.size.height());
+  }
+
+  QCache<Key, QImage> pictures_;
+  QHash<QString, QSize> naturalSizes_;
+};
+
+}  // namespace gs

@@ -1,0 +1,87 @@
+#include "support/image_cache/image_decoder.h"
+
+#include "support/registry/registry.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QThread>
+
+#include <algorithm>
+
+namespace gs {
+
+namespace {
+
+QImage drawable(QImage image) {
+  // The format the painter blends without converting on every frame.
+  if (image.hasAlphaChannel() && image.format() != QImage::Format_ARGB32_Premultiplied) {
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  }
+  return image;
+}
+
+}  // namespace
+
+QSize imageFileSize(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  if (!reader.canRead()) return {};
+  if (reader.supportsOption(QImageIOHandler::Size)) return reader.size();
+  return reader.read().size();  // a format without a header size
+}
+
+QImage decodeImageFile(const QByteArray& bytes, QSize size) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  // JPEG decodes at a fraction of its size before the smooth scaling to the exact size.
+  if (size.isValid()) reader.setScaledSize(size);
+  return drawable(reader.read());
+}
+
+ImageDecoder::ImageDecoder() {
+  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+}
+
+ImageDecoder::~ImageDecoder() { pool_.waitForDone(); }
+
+void ImageDecoder::decode(QByteArray bytes, QSize size, Done done) {
+  ++pending_;
+  QObject* receiver = &receiver_;
+  pool_.start([this, receiver, bytes = std::move(bytes), size, done = std::move(done)]() mutable {
+    QImage image = decodeImageFile(bytes, size);
+    QMetaObject::invokeMethod(
+        receiver,
+        [this, image = std::move(image), done = std::move(done)]() mutable {
+          --pending_;
+          done(std::move(image));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ImageDecoder::waitForDone() {
+  while (pending_ > 0) {
+    pool_.waitForDone();
+    QCoreApplication::sendPostedEvents(&receiver_, QEvent::MetaCall);
+  }
+}
+
+std::shared_ptr<ImageDecoder> imageDecoder() {
+  auto& registry = Registry::instance();
+  if (!registry.isRegistered<ImageDecoder>()) registry.registerLazySingleton<ImageDecoder>();
+  return registry.get<ImageDecoder>();
+}
+
+void DecodedImage::await_suspend(std::coroutine_handle<> waiting) {
+  imageDecoder()->decode(std::move(bytes_), size_, [this, waiting](QImage image) {
+    image_ = std::move(image);
+    waiting.resume();
+  });
+}
+
+}  // namespace gs

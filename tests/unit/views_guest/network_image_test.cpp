@@ -1,0 +1,132 @@
+#include "fake_image_source.h"
+#include "guest_test_support.h"
+
+#include "support/image_cache/image_decoder.h"
+#include "views/widgets/image_cache/widget_network_image.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+
+namespace gs::test {
+namespace {
+
+const QString kPhoto = QStringLiteral("https://img.invalid/photo.png");
+
+// A 1200 x 800 photo of noise: any resampling on the way to the screen changes its pixels.
+QImage noisyPhoto() {
+  QImage image(1200, 800, QImage::Format_RGB32);
+  QRandomGenerator random(18);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) line[x] = 0xFF000000u | random.bounded(0x1000000u);
+  }
+  return image;
+}
+
+class NetworkImage : public GuestViewTest {
+ protected:
+  void SetUp() override {
+    GuestViewTest::SetUp();
+    source = std::make_shared<FakeImageSource>();
+    source->files[kPhoto] = pngBytes(noisyPhoto());
+  }
+  // Runs the loads the views have queued and waits for their decodes to come back.
+  static void loadPictures() {
+    QCoreApplication::sendPostedEvents();
+    imageDecoder()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+  }
+  std::shared_ptr<FakeImageSource> source;
+};
+
+// PNG is scaled after decoding; JPEG decodes at a fraction of its size first.
+TEST_F(NetworkImage, DecodesAtTheSizeItIsDrawnNotTheFileSize) {
+  const QString jpeg = QStringLiteral("https://img.invalid/photo.jpg");
+  QByteArray jpegBytes;
+  QBuffer buffer(&jpegBytes);
+  buffer.open(QIODevice::WriteOnly);
+  noisyPhoto().save(&buffer, "JPG");
+  source->files[jpeg] = jpegBytes;
+  struct Case {
+    QString url;
+    ImageFit fit;
+    QSize box;
+    QSize decoded;
+  };
+  for (const Case& c : {Case{kPhoto, ImageFit::cover, {300, 300}, {450, 300}},
+                        Case{kPhoto, ImageFit::cover, {600, 100}, {600, 400}},
+                        Case{kPhoto, ImageFit::fitWidth, {300, 300}, {300, 200}},
+                        Case{jpeg, ImageFit::cover, {300, 300}, {450, 300}},
+                        Case{jpeg, ImageFit::fitWidth, {301, 100}, {301, 201}}}) {
+    WidgetNetworkImage view(c.url, c.fit, {}, source);
+    view.resize(c.box);
+    loadPictures();
+    ASSERT_EQ(view.state(), WidgetNetworkImage::State::shown);
+    EXPECT_EQ(view.picture().size(), c.decoded)
+        << c.url.toStdString() << " in " << c.box.width() << "x" << c.box.height();
+  }
+}
+
+TEST_F(NetworkImage, DrawsThePicturePixelForPixelWithTheSameCrop) {
+  WidgetNetworkImage view(kPhoto, ImageFit::cover, {}, source);
+  show(view, {300, 300});
+  loadPictures();
+  const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Covering 300 x 300, the 450 x 300 picture loses 75 pixels on either side.
+  const QImage expected =
+      view.picture().copy(75, 0, 300, 300).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(NetworkImage, TheSameSizeComesFromMemoryAndANewSizeDecodesAgain) {
+  WidgetNetworkImage first(kPhoto, ImageFit::cover, {}, source);
+  show(first, {300, 300});
+  loadPictures();
+  ASSERT_EQ(source->requests, 1);
+
+  WidgetNetworkImage second(kPhoto, ImageFit::cover, {}, source);
+  second.resize(300, 300);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(second.state(), WidgetNetworkImage::State::shown) << "no decode to wait for";
+  EXPECT_EQ(source->requests, 1) << "nor a file to read";
+
+  first.resize(150, 150);  // a smaller window or display scale
+  loadPictures();
+  EXPECT_EQ(first.picture().size(), QSize(225, 150));
+  EXPECT_EQ(source->requests, 2);
+}
+
+TEST_F(NetworkImage, AViewGoneBeforeItsDecodeEndsIsLeftAlone) {
+  auto* view = new WidgetNetworkImage(kPhoto, ImageFit::cover, {}, source);
+  view->resize(300, 300);
+  QCoreApplication::sendPostedEvents();  // the file is read and its decode started
+  delete view;
+  loadPictures();  // the picture comes back to no view
+  EXPECT_TRUE(registeredCacheManager()->decodedImages().holds(kPhoto)) << "kept for the next view";
+}
+
+TEST_F(NetworkImage, AFileThatDoesNotDecodeEndsInTheFailurePath) {
+  // A PNG whose header reads but whose pixel data is cut off.
+  const QByteArray photo = source->files[kPhoto];
+  source->files["https://img.invalid/cut.png"] = photo.left(photo.size() / 2);
+  source->files["https://img.invalid/text.png"] = "not an image";
+  for (const char* url : {"https://img.invalid/cut.png", "https://img.invalid/text.png"}) {
+    QStringList errors;
+    WidgetNetworkImage::Hooks hooks;
+    hooks.errorListener = [&errors](const QString& error) { errors << error; };
+    hooks.errorWidget = [](const QString&) {
+      auto* stub = new QWidget;
+      stub->setObjectName("stub");
+      return stub;
+    };
+    WidgetNetworkImage view(url, ImageFit::cover, hooks, source);
+    view.resize(300, 300);
+    loadPictures();
+    EXPECT_EQ(view.state(), WidgetNetworkImage::State::failed) << url;
+    EXPECT_EQ(errors.size(), 1) << url;
+    EXPECT_NE(view.findChild<QWidget*>("stub"), nullptr) << url;
+  }
+}
+
+}  // namespace
+}  // namespace gs::test
