@@ -7,26 +7,27 @@
 
 namespace gs {
 
-using namespace HttpTexts;
-
 QString CompactLogInterceptor::requestLine(const HttpRequestOptions& request) {
-  return "=> [" + methodAndUrl(request) + "] headers[" + headersMap(request.headers) + "] data[" +
-         requestBody(request.body) + ']';
+  return "=> [" + HttpTexts::methodAndUrl(request) + "] headers[" +
+         HttpTexts::headersMap(request.headers) + "] data[" + HttpTexts::requestBody(request.body) +
+         ']';
 }
 
 QString CompactLogInterceptor::responseLine(const HttpResponse& response) {
-  return "<= [" + methodAndUrl(response.request) + "] code[" +
-         QString::number(response.statusCode) + "] headers[" + headersList(response.headers) +
-         "] data[" + HttpTexts::responseBody(response.body) + ']';
+  return "<= [" + HttpTexts::methodAndUrl(response.request) + "] code[" +
+         QString::number(response.statusCode) + "] headers[" +
+         HttpTexts::headersList(response.headers) + "] data[" +
+         HttpTexts::responseBody(response.body) + ']';
 }
 
 QString CompactLogInterceptor::errorLine(const HttpClientError& error) {
-  const QString head = "<= [" + methodAndUrl(error.request()) + ']';
-  const QString sentHeaders = "headers[" + headersMap(error.request().headers) + ']';
+  const QString head = "<= [" + HttpTexts::methodAndUrl(error.request()) + ']';
+  const QString sentHeaders = "headers[" + HttpTexts::headersMap(error.request().headers) + ']';
   if (const auto& response = error.response()) {
     const QString code = QString::number(response->statusCode);
-    return head + " ERROR " + code + ' ' + sentHeaders + " [" + methodAndUrl(response->request) +
-           "] code[" + code + "] data[" + HttpTexts::responseBody(response->body) + ']';
+    return head + " ERROR " + code + ' ' + sentHeaders + " [" +
+           HttpTexts::methodAndUrl(response->request) + "] code[" + code + "] data[" +
+           HttpTexts::responseBody(response->body) + ']';
   }
   QString detail = error.detail();
   detail.replace('\n', QStringLiteral(", "));
@@ -40,8 +41,8 @@ QCoro::Task<HttpRequestOptions> CompactLogInterceptor::onRequest(HttpRequestOpti
 
 QCoro::Task<HttpResponse> CompactLogInterceptor::onResponse(HttpResponse response) {
   if (RequestSlowdown::appliesTo(response.request.url)) {
-    logTaggedError(kTag, "!= [" + methodAndUrl(response.request) + "] headers[" +
-                             headersList(response.headers) + "] Запрос замедлен!");
+    logTaggedError(kTag, "!= [" + HttpTexts::methodAndUrl(response.request) + "] headers[" +
+                             HttpTexts::headersList(response.headers) + "] Запрос замедлен!");
     co_await delay(milliseconds(RequestSlowdown::slowRequestsMs()));
   }
   logTaggedInfo(kTag, responseLine(response));

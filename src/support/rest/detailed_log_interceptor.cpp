@@ -11,7 +11,7 @@ void print(const QStringList& lines) {
   for (const QString& line : lines) logTaggedInfo(DetailedLogInterceptor::kTag, line);
 }
 
-QStringList headerLines(const HttpHeaders& headers) {
+QStringList indentedHeaderLines(const HttpHeaders& headers) {
   QStringList lines = HttpTexts::headerLines(headers);
   for (QString& line : lines) line.prepend(' ');
   return lines;
@@ -20,7 +20,7 @@ QStringList headerLines(const HttpHeaders& headers) {
 QStringList responseLines(const HttpResponse& response) {
   return QStringList{"uri: " + response.request.url.toString(),
                      "statusCode: " + QString::number(response.statusCode), "headers:"}
-         << headerLines(response.headers)
+         << indentedHeaderLines(response.headers)
          << QStringList{"Response Text:", HttpTexts::responseBody(response.body)};
 }
 
@@ -29,7 +29,7 @@ QStringList responseLines(const HttpResponse& response) {
 QCoro::Task<HttpRequestOptions> DetailedLogInterceptor::onRequest(HttpRequestOptions options) {
   print(QStringList{"*** Request ***", "uri: " + options.url.toString(),
                     "method: " + options.method, "headers:"}
-        << headerLines(options.headers)
+        << indentedHeaderLines(options.headers)
         << QStringList{"data:", HttpTexts::requestBody(options.body)});
   co_return options;
 }
