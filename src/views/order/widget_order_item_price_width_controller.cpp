@@ -5,6 +5,7 @@
 #include "views/order/style_keys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gs {
 
@@ -12,12 +13,19 @@ WidgetOrderItemPriceWidthController::WidgetOrderItemPriceWidthController(
     std::function<void()> onComplete)
     : onComplete_(std::move(onComplete)) {}
 
+// One timer for all the cells of a frame: a frame of a long order registers a hundred.
 QWidget* WidgetOrderItemPriceWidthController::layout(QWidget* cell) {
-  std::erase_if(pending_, [](const std::unique_ptr<Timer>& timer) { return !timer->isActive(); });
-  QPointer<QWidget> guarded(cell);
-  pending_.push_back(
-      scheduler().singleShot(milliseconds(0), [this, guarded] { measure(guarded); }));
+  pending_.emplace_back(cell);
+  if (pending_.size() == 1) {
+    frameEnd_ = scheduler().singleShot(milliseconds(0), [this] { measurePending(); });
+  }
   return cell;
+}
+
+// Cells made while these are measured (the completion lays lines out) wait for a timer of
+// their own.
+void WidgetOrderItemPriceWidthController::measurePending() {
+  for (const QPointer<QWidget>& cell : std::exchange(pending_, {})) measure(cell);
 }
 
 // A cell takes at least 70.w. Its text's own width counts, not the minimum it was given, so

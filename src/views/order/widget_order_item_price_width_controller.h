@@ -39,6 +39,7 @@ class WidgetOrderItemPriceWidthController {
   int cellWidth() const;
 
  private:
+  void measurePending();
   void measure(const QPointer<QWidget>& cell);
 
   // The last completed cycle's common width; a new cycle leaves it.
@@ -48,7 +49,9 @@ class WidgetOrderItemPriceWidthController {
   int measuredCount_ = 0;
   bool fullCreated_ = false;
   std::function<void()> onComplete_;
-  std::vector<std::unique_ptr<Timer>> pending_;
+  // Cells waiting for the end of their frame.
+  std::vector<QPointer<QWidget>> pending_;
+  std::unique_ptr<Timer> frameEnd_;
 };
 
 }  // namespace gs
