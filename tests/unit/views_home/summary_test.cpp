@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 
 using namespace std::chrono_literals;
 
@@ -267,6 +268,29 @@ TEST_F(Summary, PaymentOverlayStates) {
     });
     EXPECT_EQ(turning, std::string(c.icon) == "paymentProgress") << c.title;
   }
+}
+
+TEST_F(Summary, PaymentCardStaysWhileTheContextLeavesItsStateAndTextsAsTheyAre) {
+  Json orderJson{{"orderItems", Json::array({test::plainLine("Steak", 1, 900)})},
+                 {"status", "New"}};
+  Json context = test::openOrder(orderJson);
+  context["currentIikoScreen"] = "OrderPayScreen";
+  setContext(context);
+  DialogPayment dialog;
+  const QPointer<QWidget> waiting = dialog.findChild<QWidget*>("paymentProgress");
+  ASSERT_TRUE(waiting);
+
+  context["order"]["orderItems"].push_back(test::plainLine("Tea", 1, 50));
+  setContext(context);
+  dialog.rebuild();
+  EXPECT_EQ(dialog.findChild<QWidget*>("paymentProgress"), waiting.data())
+      << "a new line leaves the indicator turning";
+
+  context["order"]["status"] = "Closed";
+  setContext(context);
+  dialog.rebuild();
+  EXPECT_TRUE(waiting.isNull());
+  EXPECT_EQ(test::textOf(&dialog, "paymentTitle"), "ЗАКАЗ ОПЛАЧЕН");
 }
 
 // The icon is tinted as a whole: the check must be a hole in the disc, or it disappears.
