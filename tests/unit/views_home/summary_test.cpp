@@ -177,6 +177,29 @@ TEST_F(Summary, ALongTotalShrinksIntoItsRowAndGrowsBackWhenShortAgain) {
   }
 }
 
+TEST_F(Summary, TheSameSpecAgainLeavesAShrunkCounterUntouched) {
+  // Counts the font changes of the object it filters.
+  struct FontChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::FontChange;
+      return false;
+    }
+  } changes;
+  WidgetAnimatedCounter counter;
+  counter.resize(60, 40);
+  counter.show();
+  WidgetAnimatedCounter::Spec spec;
+  spec.style = styleText("basic");
+  spec.value = 999999999;
+  spec.shrinkToFit = true;
+  counter.setSpec(spec);
+  ASSERT_LT(counter.font().pixelSize(), spec.style.toFont().pixelSize());
+  counter.installEventFilter(&changes);
+  counter.setSpec(spec);
+  EXPECT_EQ(changes.count, 0);
+}
+
 TEST_F(Summary, LoyaltyBoxes) {
   QWidget host;
   WidgetLoyaltyBoxes boxes(&host);
