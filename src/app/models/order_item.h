@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 namespace gs {
 
@@ -21,6 +22,12 @@ class ModifierItem : public JsonSerializableModel {
   const Decimal& quantity() const { return quantity_; }
   const Decimal& price() const { return price_; }
   const Decimal& cost() const { return cost_; }
+
+  // Field by field and numerically, without writing either side out as JSON.
+  friend bool operator==(const ModifierItem& a, const ModifierItem& b) {
+    return std::tie(a.name_, a.quantity_, a.price_, a.cost_) ==
+           std::tie(b.name_, b.quantity_, b.price_, b.cost_);
+  }
 
  private:
   QString name_;
@@ -50,6 +57,11 @@ class ProductItem : public JsonSerializableModel {
   // Its cost plus its modifiers' costs.
   Decimal getTotalPrice() const;
 
+  friend bool operator==(const ProductItem& a, const ProductItem& b) {
+    return std::tie(a.name_, a.quantity_, a.price_, a.cost_, a.modifiers_) ==
+           std::tie(b.name_, b.quantity_, b.price_, b.cost_, b.modifiers_);
+  }
+
  private:
   QString name_;
   Decimal quantity_;
@@ -73,6 +85,11 @@ class OrderItem : public JsonSerializableModel {
   bool isCompound() const { return secondary_ && !secondary_->isEmpty(); }
   // Both products with their modifiers plus the line's own modifiers.
   Decimal getTotalPrice() const;
+
+  friend bool operator==(const OrderItem& a, const OrderItem& b) {
+    return std::tie(a.itemType_, a.primary_, a.secondary_, a.modifiers_) ==
+           std::tie(b.itemType_, b.primary_, b.secondary_, b.modifiers_);
+  }
 
  private:
   std::int64_t itemType_ = 0;

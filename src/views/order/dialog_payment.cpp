@@ -116,10 +116,26 @@ DialogPayment::DialogPayment(QWidget* parent) : QWidget(parent), card_(new Card(
 void DialogPayment::rebuild() {
   const auto payload = locate<ServiceAppContext>()->payload();
   const Order order = payload && payload->order() ? *payload->order() : Order();
+  // A context that leaves the card's state and texts as they are keeps the card, and its
+  // indicator turning.
+  Shown shown = shownOf(order);
+  if (shown_ == shown) return;
+  shown_ = std::move(shown);
   barrier_ = barrierColor();
   card_->color = styleColor("plain_1", "basic_3", isLight() ? "basic_3" : "basic_1");
   fillCard(order);
   update();
+}
+
+bool DialogPayment::isCredited(const Order& order) {
+  return order.isPayed() && order.loyalty().orderPointsEarned() >= 1 && order.client();
+}
+
+DialogPayment::Shown DialogPayment::shownOf(const Order& order) {
+  return {.paid = order.isPayed(),
+          .creditedPoints =
+              isCredited(order) ? std::optional(order.loyalty().orderPointsEarned()) : std::nullopt,
+          .message = messageText(order)};
 }
 
 void DialogPayment::fillCard(const Order& order) {
@@ -127,7 +143,7 @@ void DialogPayment::fillCard(const Order& order) {
   for (QWidget* child : card_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
   const bool paid = order.isPayed();
   const qint64 points = order.loyalty().orderPointsEarned();
-  const bool credited = paid && points >= 1 && order.client();
+  const bool credited = isCredited(order);
   card_->setMinimumWidth(qRound(f(350)));
   auto* column = new QVBoxLayout(card_);
   const int side = qRound(w(40));

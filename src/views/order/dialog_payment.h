@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <optional>
+
 class QVBoxLayout;
 
 namespace gs {
@@ -24,10 +27,22 @@ class DialogPayment : public QWidget {
 
  private:
   class Card;
+  // What the card shows of an order.
+  struct Shown {
+    bool paid = false;
+    std::optional<std::int64_t> creditedPoints;
+    QString message;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+
+  // Paid, with points earned, by a known guest.
+  static bool isCredited(const Order& order);
+  static Shown shownOf(const Order& order);
   void fillCard(const Order& order);
   void addPointsLine(QVBoxLayout* message, qint64 points);
   QWidget* stateIcon(bool paid);
 
+  std::optional<Shown> shown_;
   Card* card_;
   QColor barrier_;
 };

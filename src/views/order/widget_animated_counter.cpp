@@ -19,6 +19,8 @@ QString WidgetAnimatedCounter::formatNumber(double value, int fractionDigits,
 }
 
 void WidgetAnimatedCounter::setSpec(const Spec& spec) {
+  // Styling again would undo a shrunk font for a moment: a layout and a paint for nothing.
+  if (target_ && spec == spec_) return;
   const bool first = !target_.has_value();
   const bool changed = !first && *target_ != spec.value;
   spec_ = spec;

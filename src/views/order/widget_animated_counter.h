@@ -21,12 +21,14 @@ class WidgetAnimatedCounter : public StyledLabel {
     int fractionDigits = 0;
     // Given less width than its text needs, the text shrinks instead of being cut.
     bool shrinkToFit = false;
+    friend bool operator==(const Spec&, const Spec&) = default;
   };
 
   explicit WidgetAnimatedCounter(QWidget* parent = nullptr);
 
   // The first spec is shown at once; a later one with another value counts from the value
-  // before it along the ease curve; the same value again does not restart the count.
+  // before it along the ease curve; the same value again does not restart the count, and the
+  // same spec again changes nothing.
   void setSpec(const Spec& spec);
 
   // The value with exactly `fractionDigits` decimals (rounded) and `separator` put before every

@@ -114,6 +114,11 @@ WidgetLoyaltyBoxes::WidgetLoyaltyBoxes(QWidget* parent)
 
 void WidgetLoyaltyBoxes::setOrder(const Order& order) {
   const Loyalty& loyalty = order.loyalty();
+  const Shown shown{loyalty.loyaltyEnabled(), loyalty.bonusEarnEnabled(),
+                    loyalty.promotionsApplied(), loyalty.orderPointsEarned(),
+                    order.client().has_value()};
+  if (shown_ == shown) return;
+  shown_ = shown;
   setVisible(loyalty.loyaltyEnabled());
   if (!loyalty.loyaltyEnabled()) return;
   updatePromotions(loyalty);

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <cstdint>
+#include <optional>
+
 namespace gs {
 
 class StyledLabel;
@@ -45,9 +48,21 @@ class WidgetLoyaltyBoxes : public QWidget {
   WidgetAnimatedCounter* bonusCounter() const { return bonusCounter_; }
 
  private:
+  // What the boxes show of an order.
+  struct Shown {
+    bool loyaltyEnabled = false;
+    bool bonusEarnEnabled = false;
+    std::int64_t promotionsApplied = 0;
+    std::int64_t pointsEarned = 0;
+    bool client = false;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+
   void updatePromotions(const Loyalty& loyalty);
   void updateBonus(const Order& order);
 
+  // Kept while an order leaves the boxes as they are: they are neither laid out nor drawn again.
+  std::optional<Shown> shown_;
   StyledLabel* promotionsFigure_;
   WidgetAnimatedCounter* bonusCounter_;
   LoyaltyBox* promotionsBox_;

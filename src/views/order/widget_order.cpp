@@ -30,9 +30,8 @@ QCoro::Task<> runAction(std::function<void()> action) {
 
 WidgetOrder::WidgetOrder(QWidget* parent)
     : QWidget(parent),
-      controller_([guard = QPointer<WidgetOrder>(this)] {
-        if (guard) guard->rebuild();
-      }),
+      // The controller and its pending measurements end with the panel.
+      controller_([this] { list_->applyPriceWidth(); }),
       list_(new WidgetOrderLineList(controller_)),
       boxes_(new WidgetLoyaltyBoxes),
       summary_(new WidgetOrderSummary) {
@@ -93,9 +92,9 @@ QWidget* WidgetOrder::buildTitleBar() {
 
 WidgetAppIcon* WidgetOrder::developerButton() {
   const QPointer<WidgetOrder> self(this);
-  auto* button = new WidgetAppIcon(
-      QStringLiteral("assets/icons/bug.32.svg"), w(32), styleColor("basic_1"),
-      [self] { return runAction(self ? self->actions_.developer : nullptr); });
+  auto* button =
+      new WidgetAppIcon(QStringLiteral("assets/icons/bug.32.svg"), w(32), styleColor("basic_1"),
+                        [self] { return runAction(self ? self->actions_.developer : nullptr); });
   button->setObjectName(QStringLiteral("orderDeveloperButton"));
   return button;
 }

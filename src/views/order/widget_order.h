@@ -29,8 +29,8 @@ class WidgetOrder : public QWidget {
 
   explicit WidgetOrder(QWidget* parent = nullptr);
 
-  // A new configuration from the home screen: starts a new measuring cycle, rebuilds and
-  // follows the newest line.
+  // A new configuration from the home screen: starts a new measuring cycle, updates what the
+  // current order changed and follows the newest line.
   void configure(bool showServiceButtons);
   void setServiceActions(ServiceActions actions) { actions_ = std::move(actions); }
 

@@ -112,6 +112,23 @@ QList<ModifierItem> WidgetOrderItem::shownModifiers(const OrderItem& item) {
   return modifiers;
 }
 
+void WidgetOrderItem::measureAgain() {
+  for (QWidget* cell : priceCells_) controller_.layout(cell);
+}
+
+bool WidgetOrderItem::applyPriceWidth(int width) {
+  bool changed = false;
+  for (QWidget* cell : priceCells_) {
+    if (cell->minimumWidth() == width) continue;
+    cell->setMinimumWidth(width);
+    changed = true;
+  }
+  // The list asks for the line's new height at once: the nested rows are laid out again now
+  // rather than on the next turn of the loop.
+  if (changed) column_->activate();
+  return changed;
+}
+
 void WidgetOrderItem::addPlainLine() {
   addProduct(column_, item_.primary(), false);
   const QList<ModifierItem> modifiers = shownModifiers(item_);
@@ -197,7 +214,8 @@ QWidget* WidgetOrderItem::priceCell(const QString& amount, const TextStyle& styl
   row->addWidget(label(amount, style, color, amountName, cell));
   row->addWidget(label(QChar(0x00A0) + toUpperCaseIfDefault(QStringLiteral("₽")), quantityStyle(),
                        quantityColor(), "currency", cell));
-  cell->setMinimumWidth(qRound(controller_.width().value_or(w(70))));
+  cell->setMinimumWidth(controller_.cellWidth());
+  priceCells_.push_back(cell);
   return controller_.layout(cell);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QVBoxLayout;
 
 namespace gs {
@@ -24,6 +26,11 @@ class WidgetOrderItem : public QWidget {
   // The modifiers shown with the line: its own, and for a plain line the product's after them.
   static QList<ModifierItem> shownModifiers(const OrderItem& item);
 
+  // Has the price cells measured again in the controller's new cycle.
+  void measureAgain();
+  // Gives the price cells this minimum width; true when one of them changed.
+  bool applyPriceWidth(int width);
+
  private:
   void addPlainLine();
   void addCompoundLine();
@@ -38,6 +45,7 @@ class WidgetOrderItem : public QWidget {
   bool isFirst_;
   WidgetOrderItemPriceWidthController& controller_;
   QVBoxLayout* column_;
+  std::vector<QWidget*> priceCells_;
 };
 
 }  // namespace gs

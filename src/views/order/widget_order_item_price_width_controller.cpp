@@ -1,9 +1,11 @@
 #include "views/order/widget_order_item_price_width_controller.h"
 
+#include "core/ui/display_scale.h"
 #include "support/logger/log.h"
 #include "views/order/style_keys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gs {
 
@@ -11,17 +13,27 @@ WidgetOrderItemPriceWidthController::WidgetOrderItemPriceWidthController(
     std::function<void()> onComplete)
     : onComplete_(std::move(onComplete)) {}
 
+// One timer for all the cells of a frame: a frame of a long order registers a hundred.
 QWidget* WidgetOrderItemPriceWidthController::layout(QWidget* cell) {
-  std::erase_if(pending_, [](const std::unique_ptr<Timer>& timer) { return !timer->isActive(); });
-  QPointer<QWidget> guarded(cell);
-  pending_.push_back(scheduler().singleShot(milliseconds(0), [this, guarded] { measure(guarded); }));
+  pending_.emplace_back(cell);
+  if (pending_.size() == 1) {
+    frameEnd_ = scheduler().singleShot(milliseconds(0), [this] { measurePending(); });
+  }
   return cell;
 }
 
+// Cells made while these are measured (the completion lays lines out) wait for a timer of
+// their own.
+void WidgetOrderItemPriceWidthController::measurePending() {
+  for (const QPointer<QWidget>& cell : std::exchange(pending_, {})) measure(cell);
+}
+
+// A cell takes at least 70.w. Its text's own width counts, not the minimum it was given, so
+// that a cell kept from an earlier cycle measures as a new one would.
 void WidgetOrderItemPriceWidthController::measure(const QPointer<QWidget>& cell) {
   // A cell removed before its frame ended is not measured.
   if (!cell) return;
-  checkWidth(std::max(cell->minimumWidth(), cell->sizeHint().width()));
+  checkWidth(std::max(qRound(w(70)), cell->sizeHint().width()));
 }
 
 void WidgetOrderItemPriceWidthController::checkWidth(double width) {
@@ -31,6 +43,7 @@ void WidgetOrderItemPriceWidthController::checkWidth(double width) {
   if (measuredCount_ != expectedCount_) return;
   fullCreated_ = true;
   const auto common = this->width();
+  if (common) lastWidth_ = common;
   logI(QStringLiteral("Orders fullCreated maxWidth[") +
        (common ? realText(*common) : QStringLiteral("null")) + ']');
   if (onComplete_) onComplete_();
@@ -46,6 +59,10 @@ void WidgetOrderItemPriceWidthController::reset() {
 std::optional<double> WidgetOrderItemPriceWidthController::width() const {
   if (fullCreated_ && maxWidth_ != 0) return maxWidth_;
   return std::nullopt;
+}
+
+int WidgetOrderItemPriceWidthController::cellWidth() const {
+  return qRound(lastWidth_.value_or(w(70)));
 }
 
 }  // namespace gs

@@ -14,7 +14,7 @@ namespace gs {
 
 // Finds one width for every price cell of the order list: each drawn cell is measured once
 // after its frame; when as many cells were measured as the list expects, the widest becomes
-// the minimum width of all and the panel is rebuilt once to apply it.
+// the minimum width of all and `onComplete` applies it.
 class WidgetOrderItemPriceWidthController {
  public:
   explicit WidgetOrderItemPriceWidthController(std::function<void()> onComplete);
@@ -33,16 +33,25 @@ class WidgetOrderItemPriceWidthController {
   // The common width once the cycle is complete; none before (and when nothing was wider
   // than 0).
   std::optional<double> width() const;
+  // The minimum width a price cell is given: the common width, else the one of the last
+  // completed cycle, so that the column holds still while it is measured again; 70.w before
+  // any cycle completed.
+  int cellWidth() const;
 
  private:
+  void measurePending();
   void measure(const QPointer<QWidget>& cell);
 
+  // The last completed cycle's common width; a new cycle leaves it.
+  std::optional<double> lastWidth_;
   double maxWidth_ = 0;
   int expectedCount_ = 0;
   int measuredCount_ = 0;
   bool fullCreated_ = false;
   std::function<void()> onComplete_;
-  std::vector<std::unique_ptr<Timer>> pending_;
+  // Cells waiting for the end of their frame.
+  std::vector<QPointer<QWidget>> pending_;
+  std::unique_ptr<Timer> frameEnd_;
 };
 
 }  // namespace gs

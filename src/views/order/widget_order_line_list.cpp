@@ -3,12 +3,15 @@
 #include "core/ui/display_scale.h"
 #include "views/order/order_divider.h"
 #include "views/order/widget_order_item.h"
+#include "views/order/widget_order_item_price_width_controller.h"
 
+#include <QMultiHash>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <numeric>
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace gs {
 
@@ -33,18 +36,49 @@ WidgetOrderLineList::WidgetOrderLineList(WidgetOrderItemPriceWidthController& co
 }
 
 void WidgetOrderLineList::setLines(const QList<OrderItem>& lines) {
-  clearBuilt();
-  lines_ = lines;
-  heights_.assign(lines_.size(), 0);
-  for (int i = 0; i < lineCount(); ++i) heights_[i] = estimateHeight(i);
+  rows_ = takeRows(lines);
+  // A kept line counts in the new measuring cycle like a new one.
+  for (Row& row : rows_) {
+    if (row.entry) row.line->measureAgain();
+  }
   narrowBandForAFrame();
   relayout();
 }
 
-void WidgetOrderLineList::rebuildLines() {
-  clearBuilt();
-  narrowBandForAFrame();
-  relayout();
+// Rows are found by their product's name first; several lines may share one, and a line counts
+// as the same only with the same content and place, which decide its spacing.
+std::vector<WidgetOrderLineList::Row> WidgetOrderLineList::takeRows(const QList<OrderItem>& lines) {
+  std::vector<Row> old = std::exchange(rows_, {});
+  QMultiHash<QString, std::size_t> byName;
+  for (std::size_t i = 0; i < old.size(); ++i) byName.insert(old[i].item.primary().name(), i);
+  std::vector<bool> taken(old.size(), false);
+  std::vector<Row> rows;
+  rows.reserve(lines.size());
+  for (int i = 0; i < lines.size(); ++i) {
+    Row row;
+    row.item = lines[i];
+    row.isFirst = i == 0;
+    row.isLast = i == lines.size() - 1;
+    const auto [first, last] = byName.equal_range(row.item.primary().name());
+    const auto found = std::find_if(first, last, [&](std::size_t index) {
+      return !taken[index] && showsTheSame(old[index], row);
+    });
+    if (found != last) {
+      taken[*found] = true;
+      row = std::move(old[*found]);
+    } else {
+      row.height = estimateHeight(row);
+    }
+    rows.push_back(std::move(row));
+  }
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (!taken[i]) drop(old[i]);
+  }
+  return rows;
+}
+
+bool WidgetOrderLineList::showsTheSame(const Row& a, const Row& b) {
+  return a.isFirst == b.isFirst && a.isLast == b.isLast && a.item == b.item;
 }
 
 void WidgetOrderLineList::narrowBandForAFrame() {
@@ -55,39 +89,58 @@ void WidgetOrderLineList::narrowBandForAFrame() {
   });
 }
 
-void WidgetOrderLineList::clearBuilt() {
-  for (auto& [index, entry] : built_) delete entry.data();
-  built_.clear();
-}
-
-QWidget* WidgetOrderLineList::buildEntry(int index) {
-  auto* entry = new QWidget(viewport());
-  auto* column = new QVBoxLayout(entry);
+void WidgetOrderLineList::build(Row& row) {
+  row.entry = new QWidget(viewport());
+  auto* column = new QVBoxLayout(row.entry);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  if (index > 0) column->addWidget(orderDivider(entry));
-  column->addWidget(
-      new WidgetOrderItem(lines_[index], index == 0, index == lineCount() - 1, controller_, entry));
-  entry->show();
-  return entry;
+  if (!row.isFirst) column->addWidget(orderDivider(row.entry));
+  row.line = new WidgetOrderItem(row.item, row.isFirst, row.isLast, controller_, row.entry);
+  column->addWidget(row.line);
+  row.entry->show();
+}
+
+void WidgetOrderLineList::drop(Row& row) {
+  delete row.entry.data();
+  row.line = nullptr;
+}
+
+void WidgetOrderLineList::applyPriceWidth() {
+  const int width = controller_.cellWidth();
+  bool changed = false;
+  for (Row& row : rows_) {
+    if (row.entry) changed |= row.line->applyPriceWidth(width);
+  }
+  if (changed) relayout();
+}
+
+int WidgetOrderLineList::builtLineCount() const {
+  return static_cast<int>(
+      std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.entry; }));
+}
+
+WidgetOrderItem* WidgetOrderLineList::builtLine(int index) const {
+  if (index < 0 || index >= lineCount() || !rows_[index].entry) return nullptr;
+  return rows_[index].line;
 }
 
 // Rows of about one text line each, plus the gaps the line will have.
-int WidgetOrderLineList::estimateHeight(int index) const {
-  const OrderItem& item = lines_[index];
+int WidgetOrderLineList::estimateHeight(const Row& row) {
+  const OrderItem& item = row.item;
   const int modifiers = static_cast<int>(WidgetOrderItem::shownModifiers(item).size());
   int rows = 1 + (modifiers > 0 ? modifiers + 1 : 0);
   if (item.isCompound()) {
     rows += 2 + static_cast<int>(item.primary().modifiers().size() +
                                  item.secondary()->modifiers().size());
   }
-  const double row = h(22);
-  const double gap = index == lineCount() - 1 ? 0 : h(modifiers > 0 ? 34 : 24);
-  return qRound(rows * row + gap + (index == 0 ? 0 : h(12)));
+  const double rowHeight = h(22);
+  const double gap = row.isLast ? 0 : h(modifiers > 0 ? 34 : 24);
+  return qRound(rows * rowHeight + gap + (row.isFirst ? 0 : h(12)));
 }
 
 int WidgetOrderLineList::contentHeight() const {
-  return std::accumulate(heights_.begin(), heights_.end(), 0);
+  return std::accumulate(rows_.begin(), rows_.end(), 0,
+                         [](int sum, const Row& row) { return sum + row.height; });
 }
 
 int WidgetOrderLineList::scrollOffset() const { return verticalScrollBar()->value(); }
@@ -96,32 +149,23 @@ int WidgetOrderLineList::maxScrollOffset() const { return verticalScrollBar()->m
 
 bool WidgetOrderLineList::buildVisible(int width) {
   const int viewHeight = viewport()->height();
-  const int margin = bandNarrow_ ? 0 : qRound(viewHeight * kNearViewShare);
-  const int bandTop = scrollOffset() - margin;
-  const int bandBottom = scrollOffset() + viewHeight + margin;
+  const int margin = qRound(viewHeight * kNearViewShare);
+  const Band near{scrollOffset() - margin, scrollOffset() + viewHeight + margin};
+  // The frame of a rebuild makes only what it shows; lines made before stay while near.
+  const Band wanted = bandNarrow_ ? Band{scrollOffset(), scrollOffset() + viewHeight} : near;
   bool changed = false;
   int top = 0;
-  for (int i = 0; i < lineCount(); ++i) {
-    const int bottom = top + heights_[i];
-    const bool near = bottom >= bandTop && top <= bandBottom;
-    auto found = built_.find(i);
-    if (near && (found == built_.end() || !found->second)) {
-      built_[i] = buildEntry(i);
-      found = built_.find(i);
-    } else if (!near && found != built_.end()) {
-      delete found->second.data();
-      built_.erase(found);
-      found = built_.end();
+  for (Row& row : rows_) {
+    const int bottom = top + row.height;
+    if (!row.entry && wanted.meets(top, bottom)) build(row);
+    if (row.entry && !near.meets(top, bottom)) drop(row);
+    if (row.entry) {
+      const int measured = row.entry->heightForWidth(width);
+      const int actual = measured > 0 ? measured : row.entry->sizeHint().height();
+      changed |= actual != row.height;
+      row.height = actual;
     }
-    if (found != built_.end()) {
-      const int measured = found->second->heightForWidth(width);
-      const int actual = measured > 0 ? measured : found->second->sizeHint().height();
-      if (actual != heights_[i]) {
-        heights_[i] = actual;
-        changed = true;
-      }
-    }
-    top += heights_[i];
+    top += row.height;
   }
   return changed;
 }
@@ -142,11 +186,9 @@ void WidgetOrderLineList::relayout() {
   verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
   if (pinned) verticalScrollBar()->setValue(maxScrollOffset());
   int top = 0;
-  for (int i = 0; i < lineCount(); ++i) {
-    if (auto found = built_.find(i); found != built_.end() && found->second) {
-      found->second->setGeometry(0, top - scrollOffset(), width, heights_[i]);
-    }
-    top += heights_[i];
+  for (Row& row : rows_) {
+    if (row.entry) row.entry->setGeometry(0, top - scrollOffset(), width, row.height);
+    top += row.height;
   }
   relayouting_ = false;
 }
@@ -154,10 +196,11 @@ void WidgetOrderLineList::relayout() {
 void WidgetOrderLineList::scrollToEndAnimated() {
   afterFrame_ = scheduler().singleShot(milliseconds(0), [this] {
     const int from = scrollOffset();
-    scrollAnimation_.start(kScrollDuration, QEasingCurve(QEasingCurve::InBounce), [this, from](double t) {
-      const int to = maxScrollOffset();
-      verticalScrollBar()->setValue(from + qRound((to - from) * t));
-    });
+    scrollAnimation_.start(kScrollDuration, QEasingCurve(QEasingCurve::InBounce),
+                           [this, from](double t) {
+                             const int to = maxScrollOffset();
+                             verticalScrollBar()->setValue(from + qRound((to - from) * t));
+                           });
   });
 }
 

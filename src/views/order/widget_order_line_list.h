@@ -6,11 +6,11 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
-#include <map>
 #include <vector>
 
 namespace gs {
 
+class WidgetOrderItem;
 class WidgetOrderItemPriceWidthController;
 
 // The scrolling list of order lines. Only the lines in or near the view exist as widgets; the
@@ -19,15 +19,19 @@ class WidgetOrderLineList : public QAbstractScrollArea {
  public:
   WidgetOrderLineList(WidgetOrderItemPriceWidthController& controller, QWidget* parent = nullptr);
 
-  // New lines: every line widget is made again.
+  // New lines. A line whose content and place (first, last) are unchanged keeps its widget and
+  // height, and its price cells are measured again; the other lines are made anew.
   void setLines(const QList<OrderItem>& lines);
-  // Makes the built lines again (after the price column changed).
-  void rebuildLines();
+  // Gives the built price cells the controller's cell width; lines whose cells changed are
+  // measured again.
+  void applyPriceWidth();
   // After the next frame, runs to the end of the list in 100 ms.
   void scrollToEndAnimated();
 
-  int lineCount() const { return static_cast<int>(lines_.size()); }
-  int builtLineCount() const { return static_cast<int>(built_.size()); }
+  int lineCount() const { return static_cast<int>(rows_.size()); }
+  int builtLineCount() const;
+  // The widget of line `index`, or null while the line is not built.
+  WidgetOrderItem* builtLine(int index) const;
   int scrollOffset() const;
   int maxScrollOffset() const;
   // Total height of all lines (built and estimated).
@@ -38,19 +42,38 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  QWidget* buildEntry(int index);
-  int estimateHeight(int index) const;
-  void clearBuilt();
+  struct Row {
+    OrderItem item;
+    bool isFirst = false;
+    bool isLast = false;
+    int height = 0;
+    // The divider above the line and the line, while built.
+    QPointer<QWidget> entry;
+    WidgetOrderItem* line = nullptr;
+  };
+  // A vertical span of the content, in content coordinates.
+  struct Band {
+    int top;
+    int bottom;
+    bool meets(int rowTop, int rowBottom) const { return rowBottom >= top && rowTop <= bottom; }
+  };
+
+  // The rows of `lines`, each taken from the shown rows when one there shows the same; the
+  // shown rows left over are dropped.
+  std::vector<Row> takeRows(const QList<OrderItem>& lines);
+  static bool showsTheSame(const Row& a, const Row& b);
+  void build(Row& row);
+  static void drop(Row& row);
+  static int estimateHeight(const Row& row);
   // Builds only the lines in view until the next frame.
   void narrowBandForAFrame();
   void relayout();
-  // Builds the lines that meet the visible band and measures them; true when a height changed.
+  // Builds the lines that meet the band, drops those far from it, and measures the built ones;
+  // true when a height changed.
   bool buildVisible(int width);
 
   WidgetOrderItemPriceWidthController& controller_;
-  QList<OrderItem> lines_;
-  std::vector<int> heights_;
-  std::map<int, QPointer<QWidget>> built_;
+  std::vector<Row> rows_;
   ClockAnimation scrollAnimation_;
   std::unique_ptr<Timer> afterFrame_;
   std::unique_ptr<Timer> widenBand_;

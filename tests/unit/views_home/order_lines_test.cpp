@@ -7,6 +7,13 @@
 
 #include "core/ui/display_scale.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+
+#include <algorithm>
+#include <set>
+
 using namespace std::chrono_literals;
 
 namespace gs {
@@ -17,6 +24,30 @@ class OrderLines : public test::HomeTest {
   // One line drawn on its own, as the first and last of its list.
   std::unique_ptr<WidgetOrderItem> draw(const Json& line) {
     return std::make_unique<WidgetOrderItem>(OrderItem::fromJson(line), true, true, controller);
+  }
+
+  // The panel configured for an open order of `lines` as the home screen does it, after the
+  // end of the frame and the layouts.
+  void showLines(WidgetOrder& panel, const Json& lines) {
+    setContext(test::openOrder(Json{{"number", "12"}, {"orderItems", lines}}));
+    panel.configure(false);
+    time->advance(0ms);
+    QCoreApplication::processEvents();
+  }
+
+  static std::unique_ptr<WidgetOrder> shownPanel() {
+    auto panel = std::make_unique<WidgetOrder>();
+    panel->resize(484, 768);
+    panel->show();
+    return panel;
+  }
+
+  static std::vector<QPointer<QWidget>> builtLines(const WidgetOrder& panel) {
+    std::vector<QPointer<QWidget>> lines;
+    for (int i = 0; i < panel.lineList()->lineCount(); ++i) {
+      lines.emplace_back(panel.lineList()->builtLine(i));
+    }
+    return lines;
   }
 
   int completions = 0;
@@ -45,13 +76,14 @@ TEST_F(OrderLines, QuantitiesAndModifierAmounts) {
   } cases[] = {{1, {}}, {"1.00", {}}, {2, {"2"}}, {0.5, {"0.50"}}};
   for (const auto& c : cases) {
     const auto item = draw(test::plainLine("Soup", c.quantity, 100));
-    EXPECT_EQ(test::textsOf(item.get(), "orderItemQuantity"), c.productQuantity) << c.quantity.dump();
+    EXPECT_EQ(test::textsOf(item.get(), "orderItemQuantity"), c.productQuantity)
+        << c.quantity.dump();
   }
 
-  const auto item = draw(test::plainLine(
-      "Burger", 1, 420, Json::array(),
-      Json::array({test::modifier("Bacon", 1, 30), test::modifier("Onion", 1, 0),
-                   test::modifier("Note [kitchen]", 0, 0)})));
+  const auto item = draw(
+      test::plainLine("Burger", 1, 420, Json::array(),
+                      Json::array({test::modifier("Bacon", 1, 30), test::modifier("Onion", 1, 0),
+                                   test::modifier("Note [kitchen]", 0, 0)})));
   EXPECT_EQ(test::textsOf(item.get(), "modifierName"),
             (QStringList{"BACON", "ONION", "NOTE [KITCHEN]"}));
   EXPECT_EQ(test::textsOf(item.get(), "modifierQuantity"), (QStringList{"1", "1"}));
@@ -70,12 +102,14 @@ TEST_F(OrderLines, PlainLineShowsProductModifiersInOneBlockCompoundLineItsTwoHal
   Json compound = test::plainLine("Margherita half", 1, 340,
                                   Json::array({test::modifier("Double cheese", 1, 90)}),
                                   Json::array({test::modifier("Cheese crust", 1, 120)}));
-  compound["secondary"] = {{"name", "Pepperoni half"}, {"quantity", 1}, {"price", 390}, {"cost", 390}};
+  compound["secondary"] = {
+      {"name", "Pepperoni half"}, {"quantity", 1}, {"price", 390}, {"cost", 390}};
   const auto item = draw(compound);
   EXPECT_EQ(test::textsOf(item.get(), "orderItemName"),
             (QStringList{"MARGHERITA HALF", "MARGHERITA HALF", "PEPPERONI HALF"}));
   EXPECT_EQ(test::textsOf(item.get(), "orderItemPrice"), (QStringList{"340", "390"}));
-  EXPECT_EQ(test::textsOf(item.get(), "modifierName"), (QStringList{"CHEESE CRUST", "DOUBLE CHEESE"}));
+  EXPECT_EQ(test::textsOf(item.get(), "modifierName"),
+            (QStringList{"CHEESE CRUST", "DOUBLE CHEESE"}));
 }
 
 TEST_F(OrderLines, PriceColumnAlignsAfterTheMeasuringCycle) {
@@ -94,7 +128,8 @@ TEST_F(OrderLines, PriceColumnAlignsAfterTheMeasuringCycle) {
 
   // The rebuild after completion gives every cell the common width; its measurements are ignored.
   items.clear();
-  for (const Json& cost : {Json(5), Json(80)}) items.push_back(draw(test::plainLine("Dish", 1, cost)));
+  for (const Json& cost : {Json(5), Json(80)})
+    items.push_back(draw(test::plainLine("Dish", 1, cost)));
   time->advance(0ms);
   EXPECT_EQ(controller.measuredCount(), 3);
   for (const auto& item : items) {
@@ -107,10 +142,10 @@ TEST_F(OrderLines, PriceColumnAlignsAfterTheMeasuringCycle) {
 }
 
 TEST_F(OrderLines, CycleCountsLineModifiersButNotProductModifiers) {
-  const Json order{{"orderItems",
-                    Json::array({test::plainLine("A", 1, 10, Json::array({test::modifier("x", 1, 1)}),
-                                                 Json::array({test::modifier("y", 1, 1),
-                                                              test::modifier("z", 0, 0)}))})}};
+  const Json order{
+      {"orderItems", Json::array({test::plainLine(
+                         "A", 1, 10, Json::array({test::modifier("x", 1, 1)}),
+                         Json::array({test::modifier("y", 1, 1), test::modifier("z", 0, 0)}))})}};
   EXPECT_EQ(WidgetOrder::expectedPriceCells(Order::fromJson(order)), 3);
   // Drawn cells: the product, "x" and "y"; "z" has no quantity. Three of three complete.
   controller.setExpectedCount(3);
@@ -157,12 +192,108 @@ TEST_F(OrderLines, RebuildMakesTheLinesInViewAndTheNearOnesAFrameLater) {
   time->advance(kFrame);
   const int nearView = list->builtLineCount();
 
-  list->rebuildLines();
+  // A new order: every line is made again.
+  const QList<OrderItem> lines = WidgetOrder::currentOrder().orderItems();
+  list->setLines({});
+  list->setLines(lines);
   const int inView = list->builtLineCount();
   EXPECT_GT(inView, 0);
   EXPECT_LT(inView, nearView) << "the frame of a rebuild makes only what it shows";
   time->advance(kFrame);
   EXPECT_EQ(list->builtLineCount(), nearView);
+}
+
+TEST_F(OrderLines, LinesLeftAsTheyWereKeepTheirWidgetsAndCountInTheNewCycle) {
+  const Json soup = test::plainLine("Soup", 1, 100);
+  const Json tea =
+      test::plainLine("Tea", 1, 50, Json::array(), Json::array({test::modifier("Lemon", 1, 10)}));
+  const Json dearerTea =
+      test::plainLine("Tea", 1, 60, Json::array(), Json::array({test::modifier("Lemon", 1, 10)}));
+  const Json cake = test::plainLine("Cake", 1, 120);
+  const Json bread = test::plainLine("Bread", 1, 20);
+  auto panel = shownPanel();
+  showLines(*panel, Json::array({soup, tea, cake}));
+  // Each step starts from the one before; -1: the line is made anew.
+  const struct {
+    const char* change;
+    Json lines;
+    std::vector<int> keptFrom;
+  } steps[] = {
+      // The line that was last gets its bottom gap: it is made again.
+      {"a line added", Json::array({soup, tea, cake, bread}), {0, 1, -1, -1}},
+      {"a line changed", Json::array({soup, dearerTea, cake, bread}), {0, -1, 2, 3}},
+      {"the first line removed", Json::array({dearerTea, cake, bread}), {-1, 2, 3}},
+      {"nothing changed", Json::array({dearerTea, cake, bread}), {0, 1, 2}},
+      {"two equal lines", Json::array({dearerTea, cake, cake, bread}), {0, 1, -1, 2}},
+  };
+  for (const auto& step : steps) {
+    const auto before = builtLines(*panel);
+    showLines(*panel, step.lines);
+    const auto after = builtLines(*panel);
+    ASSERT_EQ(after.size(), step.keptFrom.size()) << step.change;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      ASSERT_TRUE(after[i]) << step.change << " line " << i;
+      if (step.keptFrom[i] >= 0) {
+        EXPECT_EQ(after[i], before[step.keptFrom[i]]) << step.change << " line " << i;
+      }
+    }
+    for (std::size_t old = 0; old < before.size(); ++old) {
+      const bool kept = std::ranges::find(step.keptFrom, int(old)) != step.keptFrom.end();
+      EXPECT_EQ(!before[old].isNull(), kept) << step.change << " old line " << old;
+    }
+    // The kept lines' cells are measured again, or the cycle would never complete.
+    EXPECT_TRUE(panel->priceWidthController().fullCreated()) << step.change;
+  }
+}
+
+TEST_F(OrderLines, APriceOfAnotherWidthMovesTheWholeColumn) {
+  Json lines = Json::array(
+      {test::plainLine("Soup", 2, 100),
+       test::plainLine("Tea", 1, 50, Json::array(), Json::array({test::modifier("Lemon", 1, 10)})),
+       test::plainLine("Cake", 1, 120)});
+  auto panel = shownPanel();
+  // All price cells start at one x and have one width, and all amounts end at one x: then the
+  // column's width.
+  const auto oneColumnWidth = [&](const char* change) {
+    std::set<int> lefts, widths, amountEnds;
+    for (const QWidget* cell : panel->findChildren<QWidget*>("priceCell")) {
+      const int left = cell->mapTo(panel.get(), QPoint()).x();
+      lefts.insert(left);
+      widths.insert(cell->width());
+      const QLabel* amount = cell->findChildren<QLabel*>().value(0);  // before the currency
+      amountEnds.insert(left + amount->geometry().right());
+    }
+    EXPECT_EQ(lefts.size(), 1u) << change;
+    EXPECT_EQ(widths.size(), 1u) << change;
+    EXPECT_EQ(amountEnds.size(), 1u) << change;
+    return *widths.begin();
+  };
+  showLines(*panel, lines);
+  const int narrow = oneColumnWidth("short prices");
+
+  lines[1]["primary"]["cost"] = "1234567.50";
+  showLines(*panel, lines);
+  EXPECT_GT(oneColumnWidth("a long price"), narrow);
+
+  lines[1]["primary"]["cost"] = 50;
+  showLines(*panel, lines);
+  EXPECT_EQ(oneColumnWidth("short again"), narrow);
+}
+
+TEST_F(OrderLines, TheLastLineRemovedAndAddedAgainIsDrawnAsAFreshPanelDrawsIt) {
+  const Json lines = Json::array(
+      {test::plainLine("Soup", 2, 100),
+       test::plainLine("Tea", 1, 50, Json::array(), Json::array({test::modifier("Lemon", 1, 10)})),
+       test::plainLine("Steak with a name long enough to wrap", 1, "12345.50")});
+  auto updated = shownPanel();
+  showLines(*updated, lines);
+  showLines(*updated, Json::array({lines[0], lines[1]}));
+  showLines(*updated, lines);
+  auto fresh = shownPanel();
+  showLines(*fresh, lines);
+  time->advance(3s);  // the counters and the scroll reach their ends
+  QCoreApplication::processEvents();
+  EXPECT_EQ(updated->grab().toImage(), fresh->grab().toImage());
 }
 
 TEST_F(OrderLines, EmptyPanelWithoutContext) {

@@ -1,3 +1,4 @@
+#include "views/home/screen_home.h"
 #include "app/services/service_app_context.h"
 #include "core/services/event_design_update.h"
 #include "home_test_support.h"
@@ -6,13 +7,14 @@
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "test_env.h"
-#include "views/home/screen_home.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
+#include "views/order/widget_order_line_list.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
 #include "views/widgets/guest/widget_anonym.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -58,11 +60,13 @@ TEST_F(HomeScreen, DecisionTable) {
       {"not open with images", withImages(test::openOrder(order), false), true, false, false, ""},
       {"open with images", withImages(test::openOrder(order), true), false, false, false,
        "WidgetAnonym"},
-      {"payment screen", [&] {
+      {"payment screen",
+       [&] {
          Json c = test::openOrder(order);
          c["currentIikoScreen"] = "OrderPayScreen";
          return c;
-       }(), false, true, false, "WidgetAnonym"},
+       }(),
+       false, true, false, "WidgetAnonym"},
       {"closed status", test::openOrder(Json{{"status", "Closed"}, {"client", {{"name", "A"}}}}),
        false, true, false, "WidgetClient"},
       {"recommendations only",
@@ -126,6 +130,53 @@ TEST_F(HomeScreen, GuestCardStaysWhileContextsLeaveItsInputsAndIsMadeAnewOtherwi
   EXPECT_TRUE(card());
 }
 
+// Names the watched widgets that were painted.
+class PaintWatch : public QObject {
+ public:
+  void watch(QWidget* widget) { widget->installEventFilter(this); }
+  QStringList painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted << watched->objectName();
+    return false;
+  }
+};
+
+TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
+  QFile file(test::fixturePath(QStringLiteral("contexts/home_open_order.json")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  Json context = Json::parse(file.readAll().toStdString());
+  context["order"]["loyalty"]["loyaltyEnabled"] = true;
+  context["order"]["loyalty"]["bonusEarnEnabled"] = true;
+  setContext(context);
+  auto screen = showScreen();
+  ASSERT_TRUE(screen->promoBar()->isVisible());
+  time->advance(3s);  // counters and the scroll at their ends
+  QCoreApplication::processEvents();
+
+  PaintWatch unchanged;
+  for (const char* name : {"orderTitleBar", "orderLoyaltyBoxes", "promotionsBox", "bonusBox",
+                           "summaryDiscount", "summaryPoints", "summaryAmountCaption"}) {
+    QWidget* part = screen->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(part, nullptr) << name;
+    unchanged.watch(part);
+  }
+  unchanged.watch(screen->guestPanel());
+  unchanged.watch(screen->promoBar());
+  PaintWatch changed;
+  changed.watch(screen->order()->lineList()->viewport());
+  changed.watch(screen->findChild<QWidget*>(QStringLiteral("summaryAmount")));
+
+  context["order"]["orderItems"].push_back(test::plainLine("Tea", 1, 50));
+  setContext(context);
+  QCoreApplication::processEvents();
+  // The watch sees paints at all: the new line and the new order amount are drawn.
+  EXPECT_TRUE(changed.painted.contains("qt_scrollarea_viewport"));
+  EXPECT_TRUE(changed.painted.contains("summaryAmount"));
+  EXPECT_TRUE(unchanged.painted.isEmpty()) << unchanged.painted.join(", ").toStdString();
+}
+
 TEST_F(HomeScreen, PagesOpenedOnTheScreenStayAboveTheLayersItMakesAgain) {
   auto screen = showScreen();
   auto navigator = locate<ToolsNavigator>();
@@ -186,7 +237,8 @@ TEST_F(HomeScreen, ColumnsShareTheWidthByTheCanvas) {
     double leftShare;
     const char* log;
   } cases[] = {
-      {QSize(1024, 768), 540.0 / 1024, "ScreenParams isWideScreen[true] width[1024.0] height[768.0]"},
+      {QSize(1024, 768), 540.0 / 1024,
+       "ScreenParams isWideScreen[true] width[1024.0] height[768.0]"},
       {QSize(800, 800), 0.5, "ScreenParams isWideScreen[false] width[800.0] height[800.0]"},
   };
   for (const auto& c : cases) {

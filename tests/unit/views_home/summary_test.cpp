@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 
 using namespace std::chrono_literals;
 
@@ -176,6 +177,29 @@ TEST_F(Summary, ALongTotalShrinksIntoItsRowAndGrowsBackWhenShortAgain) {
   }
 }
 
+TEST_F(Summary, TheSameSpecAgainLeavesAShrunkCounterUntouched) {
+  // Counts the font changes of the object it filters.
+  struct FontChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::FontChange;
+      return false;
+    }
+  } changes;
+  WidgetAnimatedCounter counter;
+  counter.resize(60, 40);
+  counter.show();
+  WidgetAnimatedCounter::Spec spec;
+  spec.style = styleText("basic");
+  spec.value = 999999999;
+  spec.shrinkToFit = true;
+  counter.setSpec(spec);
+  ASSERT_LT(counter.font().pixelSize(), spec.style.toFont().pixelSize());
+  counter.installEventFilter(&changes);
+  counter.setSpec(spec);
+  EXPECT_EQ(changes.count, 0);
+}
+
 TEST_F(Summary, LoyaltyBoxes) {
   QWidget host;
   WidgetLoyaltyBoxes boxes(&host);
@@ -267,6 +291,29 @@ TEST_F(Summary, PaymentOverlayStates) {
     });
     EXPECT_EQ(turning, std::string(c.icon) == "paymentProgress") << c.title;
   }
+}
+
+TEST_F(Summary, PaymentCardStaysWhileTheContextLeavesItsStateAndTextsAsTheyAre) {
+  Json orderJson{{"orderItems", Json::array({test::plainLine("Steak", 1, 900)})},
+                 {"status", "New"}};
+  Json context = test::openOrder(orderJson);
+  context["currentIikoScreen"] = "OrderPayScreen";
+  setContext(context);
+  DialogPayment dialog;
+  const QPointer<QWidget> waiting = dialog.findChild<QWidget*>("paymentProgress");
+  ASSERT_TRUE(waiting);
+
+  context["order"]["orderItems"].push_back(test::plainLine("Tea", 1, 50));
+  setContext(context);
+  dialog.rebuild();
+  EXPECT_EQ(dialog.findChild<QWidget*>("paymentProgress"), waiting.data())
+      << "a new line leaves the indicator turning";
+
+  context["order"]["status"] = "Closed";
+  setContext(context);
+  dialog.rebuild();
+  EXPECT_TRUE(waiting.isNull());
+  EXPECT_EQ(test::textOf(&dialog, "paymentTitle"), "ЗАКАЗ ОПЛАЧЕН");
 }
 
 // The icon is tinted as a whole: the check must be a hole in the disc, or it disappears.

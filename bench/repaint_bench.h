@@ -1,0 +1,84 @@
+#pragma once
+
+// What the repaint benchmarks share: the stage at 1920x1080 offscreen, order contexts cut from
+// the 100-line fixture, the time from an update to the end of a synchronous repaint, its median
+// and 99th percentile, and the repaint of an empty window of the same size as the floor of a run.
+#include "app/models/app_context.h"
+#include "bench_application.h"
+#include "home_stage.h"
+#include "support/json/json_serializable_model.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace gs::bench {
+
+inline constexpr int kUpdates = 200;
+inline constexpr QSize kScreen(1920, 1080);
+
+inline render::StageOptions stageOptions() {
+  render::StageOptions options;
+  options.size = kScreen;
+  options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
+  return options;
+}
+
+// The 100-line fixture's context with its lines from `first` up to `end`, without greeting
+// images.
+inline AppContext orderContext(int first, int end) {
+  std::ifstream file(GS_FIXTURES_DIR "/contexts/order_100_lines.json");
+  std::stringstream content;
+  content << file.rdbuf();
+  Json json = Json::parse(content.str());
+  Json& items = json["order"]["orderItems"];
+  items = Json(items.begin() + first, items.begin() + end);
+  json["greetingPromoImages"] = Json::array();
+  return AppContext::fromJson(json);
+}
+
+// kUpdates times: `prepare(i)`, not timed, then `update(i)` and the repaint of `window` it
+// causes; milliseconds each.
+template <class Prepare, class Update>
+std::vector<double> repaintSamples(QWidget& window, Prepare prepare, Update update) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> samples;
+  for (int i = 0; i < kUpdates; ++i) {
+    prepare(i);
+    const auto started = Clock::now();
+    update(i);
+    QCoreApplication::sendPostedEvents();  // the rebuild and the layouts it asks for
+    window.repaint();
+    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+  }
+  return samples;
+}
+
+inline void reportPercentiles(benchmark::State& state, std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_ms"] = samples[samples.size() / 2];
+  state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+}
+
+inline void emptyWindowRepaint(benchmark::State& state) {
+  render::benchApplication();
+  QWidget window;
+  window.resize(kScreen);
+  window.show();
+  QCoreApplication::processEvents();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    samples = repaintSamples(
+        window, [](int) {}, [&](int) { window.update(); });
+  }
+  reportPercentiles(state, samples);
+}
+
+}  // namespace gs::bench
