@@ -1,6 +1,7 @@
 // Time from a new 50-line order context to the end of the home screen's repaint at 1920x1080
 // offscreen, beside the repaint of an empty window of the same size. Each run reports the
-// median and the 99th percentile of 200 updates.
+// median and the 99th percentile of 200 updates, and of 200 repaints of the whole screen with
+// nothing changed.
 #include "app/services/service_app_context.h"
 #include "repaint_bench.h"
 #include "support/registry/registry.h"
@@ -31,6 +32,7 @@ void BM_HomeNewContextRepaint(benchmark::State& state) {
         });
   }
   reportPercentiles(state, samples);
+  reportFullRepaint(state, screen);
 }
 BENCHMARK(BM_HomeNewContextRepaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 // Time from a context that adds one line to a 50-line order to the end of the home screen's
 // repaint at 1920x1080 offscreen, beside the repaint of an empty window of the same size. Before
 // each update the 50-line order is shown again and drawn, outside the timed part. Each run
-// reports the median and the 99th percentile of 200 updates.
+// reports the median and the 99th percentile of 200 updates, and of 200 repaints of the whole
+// screen with nothing changed.
 #include "app/services/service_app_context.h"
 #include "repaint_bench.h"
 #include "support/registry/registry.h"
@@ -36,11 +37,11 @@ void BM_OrderAddLineRepaint(benchmark::State& state) {
         [&](int) {
           show(order);
           stage.time().advance(kFrame);  // the lines near the view follow a frame later
-          screen.repaint();
         },
         [&](int) { show(grown); });
   }
   reportPercentiles(state, samples);
+  reportFullRepaint(state, screen);
 }
 BENCHMARK(BM_OrderAddLineRepaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 

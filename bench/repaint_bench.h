@@ -1,14 +1,16 @@
 #pragma once
 
 // What the repaint benchmarks share: the stage at 1920x1080 offscreen, order contexts cut from
-// the 100-line fixture, the time from an update to the end of a synchronous repaint, its median
+// the 100-line fixture, the time from an update to the end of the repaint it causes, its median
 // and 99th percentile, and the repaint of an empty window of the same size as the floor of a run.
+// The repaint is the one a frame of the window system asks for: what the update made dirty.
 #include "app/models/app_context.h"
 #include "bench_application.h"
 #include "home_stage.h"
 #include "support/json/json_serializable_model.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace gs::bench {
@@ -44,6 +47,13 @@ inline AppContext orderContext(int first, int end) {
   return AppContext::fromJson(json);
 }
 
+// Paints what is dirty in the window of `widget` now, as the next frame of the window system
+// would.
+inline void paintFrame(QWidget& widget) {
+  QEvent frame(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(widget.window(), &frame);
+}
+
 // kUpdates times: `prepare(i)`, not timed, then `update(i)` and the repaint of `window` it
 // causes; milliseconds each.
 template <class Prepare, class Update>
@@ -52,19 +62,39 @@ std::vector<double> repaintSamples(QWidget& window, Prepare prepare, Update upda
   std::vector<double> samples;
   for (int i = 0; i < kUpdates; ++i) {
     prepare(i);
+    paintFrame(window);  // nothing of the preparation is left to paint in the timed part
     const auto started = Clock::now();
     update(i);
     QCoreApplication::sendPostedEvents();  // the rebuild and the layouts it asks for
-    window.repaint();
+    paintFrame(window);
     samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
   }
   return samples;
 }
 
-inline void reportPercentiles(benchmark::State& state, std::vector<double> samples) {
+// Counters `<prefix>median_ms` and `<prefix>p99_ms`.
+inline void reportPercentiles(benchmark::State& state, std::vector<double> samples,
+                              const std::string& prefix = {}) {
   std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples[samples.size() / 2];
-  state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  state.counters[prefix + "median_ms"] = samples[samples.size() / 2];
+  state.counters[prefix + "p99_ms"] =
+      samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+}
+
+// Marks `widget` and everything in it dirty: an update of a widget alone leaves out the opaque
+// children that cover it.
+inline void updateAll(QWidget& widget) {
+  widget.update();
+  for (QWidget* child : widget.findChildren<QWidget*>()) child->update();
+}
+
+// The repaint of the whole of `window` with nothing changed: what a frame costs that repaints
+// everything, as counters `full_median_ms` and `full_p99_ms`.
+inline void reportFullRepaint(benchmark::State& state, QWidget& window) {
+  reportPercentiles(state,
+                    repaintSamples(
+                        window, [](int) {}, [&](int) { updateAll(window); }),
+                    "full_");
 }
 
 inline void emptyWindowRepaint(benchmark::State& state) {
