@@ -244,16 +244,17 @@ void ScreenHome::buildWorking() {
   left->addWidget(guestPanel_);
   left->addWidget(promoBar_, 1);
   left->addStretch(0);
+  const QColor ground = styleColor("plain_1", "basic_3", "general");
   order_ = new WidgetOrder;
   order_->setServiceActions(serviceActions());
+  order_->setGround(ground);
   rightColumn_ = order_.data();
   for (QWidget* column : {leftColumn_.data(), rightColumn_.data()}) {
     // The flex factors alone share the width, whatever the columns' contents ask for.
     column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(column);
   }
-  working_ = new WidgetAppScaffold(QStringLiteral("HomeScreen_ScaffoldKey"), body,
-                                   styleColor("plain_1", "basic_3", "general"),
+  working_ = new WidgetAppScaffold(QStringLiteral("HomeScreen_ScaffoldKey"), body, ground,
                                    styleColor("plain_1", "plain_1", "general"), true, this);
   working_->setGeometry(rect());
   working_->show();

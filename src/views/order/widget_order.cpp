@@ -108,6 +108,8 @@ WidgetAppIcon* WidgetOrder::settingsButton() {
   return button;
 }
 
+void WidgetOrder::setGround(const QColor& ground) { list_->setGround(ground); }
+
 void WidgetOrder::configure(bool showServiceButtons) {
   showServiceButtons_ = showServiceButtons;
   controller_.reset();

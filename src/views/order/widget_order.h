@@ -33,6 +33,8 @@ class WidgetOrder : public QWidget {
   // current order changed and follows the newest line.
   void configure(bool showServiceButtons);
   void setServiceActions(ServiceActions actions) { actions_ = std::move(actions); }
+  // The colour the panel is drawn on; see WidgetOrderLineList::setGround.
+  void setGround(const QColor& ground);
 
   // The order shown: the current context's, or an empty one.
   static Order currentOrder();

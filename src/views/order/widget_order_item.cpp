@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QRegularExpression>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace gs {
@@ -98,7 +99,9 @@ WidgetOrderItem::WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLas
   } else {
     addPlainLine();
   }
-  if (!isLast) column_->addSpacing(qRound(h(shownModifiers(item_).isEmpty() ? 24 : 34)));
+  bottomGap_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  column_->addSpacerItem(bottomGap_);
+  setLast(isLast);
 }
 
 QString WidgetOrderItem::displayName(const QString& name) {
@@ -114,6 +117,15 @@ QList<ModifierItem> WidgetOrderItem::shownModifiers(const OrderItem& item) {
 
 void WidgetOrderItem::measureAgain() {
   for (QWidget* cell : priceCells_) controller_.layout(cell);
+}
+
+int WidgetOrderItem::bottomGap(const OrderItem& item, bool isLast) {
+  return isLast ? 0 : qRound(h(shownModifiers(item).isEmpty() ? 24 : 34));
+}
+
+void WidgetOrderItem::setLast(bool isLast) {
+  bottomGap_->changeSize(0, bottomGap(item_, isLast), QSizePolicy::Minimum, QSizePolicy::Fixed);
+  column_->invalidate();
 }
 
 bool WidgetOrderItem::applyPriceWidth(int width) {

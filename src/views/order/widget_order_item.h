@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace gs {
@@ -25,9 +26,13 @@ class WidgetOrderItem : public QWidget {
   static QString displayName(const QString& name);
   // The modifiers shown with the line: its own, and for a plain line the product's after them.
   static QList<ModifierItem> shownModifiers(const OrderItem& item);
+  // The space below the line: none under the last one.
+  static int bottomGap(const OrderItem& item, bool isLast);
 
   // Has the price cells measured again in the controller's new cycle.
   void measureAgain();
+  // The last line of a list has no gap below it. The line's height follows on the next turn.
+  void setLast(bool isLast);
   // Gives the price cells this minimum width; true when one of them changed.
   bool applyPriceWidth(int width);
 
@@ -45,6 +50,7 @@ class WidgetOrderItem : public QWidget {
   bool isFirst_;
   WidgetOrderItemPriceWidthController& controller_;
   QVBoxLayout* column_;
+  QSpacerItem* bottomGap_;
   std::vector<QWidget*> priceCells_;
 };
 

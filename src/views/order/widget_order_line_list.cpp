@@ -46,7 +46,8 @@ void WidgetOrderLineList::setLines(const QList<OrderItem>& lines) {
 }
 
 // Rows are found by their product's name first; several lines may share one, and a line counts
-// as the same only with the same content and place, which decide its spacing.
+// as the same only with the same content and, as the first line has no divider above it, the
+// same place at the top. The gap below a line follows the line that moves off or onto the end.
 std::vector<WidgetOrderLineList::Row> WidgetOrderLineList::takeRows(const QList<OrderItem>& lines) {
   std::vector<Row> old = std::exchange(rows_, {});
   QMultiHash<QString, std::size_t> byName;
@@ -58,7 +59,8 @@ std::vector<WidgetOrderLineList::Row> WidgetOrderLineList::takeRows(const QList<
     Row row;
     row.item = lines[i];
     row.isFirst = i == 0;
-    row.isLast = i == lines.size() - 1;
+    const bool isLast = i == lines.size() - 1;
+    row.isLast = isLast;
     const auto [first, last] = byName.equal_range(row.item.primary().name());
     const auto found = std::find_if(first, last, [&](std::size_t index) {
       return !taken[index] && showsTheSame(old[index], row);
@@ -66,6 +68,7 @@ std::vector<WidgetOrderLineList::Row> WidgetOrderLineList::takeRows(const QList<
     if (found != last) {
       taken[*found] = true;
       row = std::move(old[*found]);
+      setLast(row, isLast);
     } else {
       row.height = estimateHeight(row);
     }
@@ -78,7 +81,17 @@ std::vector<WidgetOrderLineList::Row> WidgetOrderLineList::takeRows(const QList<
 }
 
 bool WidgetOrderLineList::showsTheSame(const Row& a, const Row& b) {
-  return a.isFirst == b.isFirst && a.isLast == b.isLast && a.item == b.item;
+  return a.isFirst == b.isFirst && a.item == b.item;
+}
+
+// The gap is the last item of the line's column, so the height changes by the gap alone; the
+// line lays itself out again on the next turn, when it is placed at that height.
+void WidgetOrderLineList::setLast(Row& row, bool isLast) {
+  if (row.isLast == isLast) return;
+  row.height += WidgetOrderItem::bottomGap(row.item, isLast) -
+                WidgetOrderItem::bottomGap(row.item, row.isLast);
+  row.isLast = isLast;
+  if (row.entry) row.line->setLast(isLast);
 }
 
 void WidgetOrderLineList::narrowBandForAFrame() {
@@ -97,6 +110,9 @@ void WidgetOrderLineList::build(Row& row) {
   if (!row.isFirst) column->addWidget(orderDivider(row.entry));
   row.line = new WidgetOrderItem(row.item, row.isFirst, row.isLast, controller_, row.entry);
   column->addWidget(row.line);
+  // Shown below the view and placed once the list has scrolled: the view moves what it has
+  // drawn only while nothing in it waits to be drawn.
+  row.entry->move(0, viewport()->height());
   row.entry->show();
 }
 
@@ -109,7 +125,9 @@ void WidgetOrderLineList::applyPriceWidth() {
   const int width = controller_.cellWidth();
   bool changed = false;
   for (Row& row : rows_) {
-    if (row.entry) changed |= row.line->applyPriceWidth(width);
+    if (!row.entry || !row.line->applyPriceWidth(width)) continue;
+    row.measuredFor = {-1, -1};
+    changed = true;
   }
   if (changed) relayout();
 }
@@ -134,8 +152,8 @@ int WidgetOrderLineList::estimateHeight(const Row& row) {
                                  item.secondary()->modifiers().size());
   }
   const double rowHeight = h(22);
-  const double gap = row.isLast ? 0 : h(modifiers > 0 ? 34 : 24);
-  return qRound(rows * rowHeight + gap + (row.isFirst ? 0 : h(12)));
+  return qRound(rows * rowHeight + (row.isFirst ? 0 : h(12))) +
+         WidgetOrderItem::bottomGap(item, row.isLast);
 }
 
 int WidgetOrderLineList::contentHeight() const {
@@ -159,15 +177,19 @@ bool WidgetOrderLineList::buildVisible(int width) {
     const int bottom = top + row.height;
     if (!row.entry && wanted.meets(top, bottom)) build(row);
     if (row.entry && !near.meets(top, bottom)) drop(row);
-    if (row.entry) {
-      const int measured = row.entry->heightForWidth(width);
-      const int actual = measured > 0 ? measured : row.entry->sizeHint().height();
-      changed |= actual != row.height;
-      row.height = actual;
-    }
+    if (row.entry) changed |= measure(row, width);
     top += row.height;
   }
   return changed;
+}
+
+bool WidgetOrderLineList::measure(Row& row, int width) {
+  const std::pair<int, int> key{width, controller_.cellWidth()};
+  if (row.measuredFor == key) return false;
+  row.measuredFor = key;
+  const int measured = row.entry->heightForWidth(width);
+  const int actual = measured > 0 ? measured : row.entry->sizeHint().height();
+  return std::exchange(row.height, actual) != actual;
 }
 
 void WidgetOrderLineList::relayout() {
@@ -204,11 +226,22 @@ void WidgetOrderLineList::scrollToEndAnimated() {
   });
 }
 
+void WidgetOrderLineList::setGround(const QColor& ground) {
+  QPalette palette = viewport()->palette();
+  palette.setColor(viewport()->backgroundRole(), ground);
+  viewport()->setPalette(palette);
+  viewport()->setAutoFillBackground(ground.alpha() == 255);
+}
+
 void WidgetOrderLineList::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   relayout();
 }
 
-void WidgetOrderLineList::scrollContentsBy(int, int) { relayout(); }
+// The lines move with what the view has drawn of them; those that come into view are built.
+void WidgetOrderLineList::scrollContentsBy(int dx, int dy) {
+  viewport()->scroll(dx, dy);
+  relayout();
+}
 
 }  // namespace gs

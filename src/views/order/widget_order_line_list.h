@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
 namespace gs {
@@ -19,14 +20,19 @@ class WidgetOrderLineList : public QAbstractScrollArea {
  public:
   WidgetOrderLineList(WidgetOrderItemPriceWidthController& controller, QWidget* parent = nullptr);
 
-  // New lines. A line whose content and place (first, last) are unchanged keeps its widget and
-  // height, and its price cells are measured again; the other lines are made anew.
+  // New lines. A line whose content is unchanged and that is still first or still not first
+  // keeps its widget and height, and its price cells are measured again; the other lines are
+  // made anew.
   void setLines(const QList<OrderItem>& lines);
   // Gives the built price cells the controller's cell width; lines whose cells changed are
   // measured again.
   void applyPriceWidth();
   // After the next frame, runs to the end of the list in 100 ms.
   void scrollToEndAnimated();
+  // The colour the list is drawn on. An opaque one fills the view, which then scrolls by moving
+  // what it has drawn: a line added to a list shown to its end repaints only what comes into
+  // view.
+  void setGround(const QColor& ground);
 
   int lineCount() const { return static_cast<int>(rows_.size()); }
   int builtLineCount() const;
@@ -47,6 +53,9 @@ class WidgetOrderLineList : public QAbstractScrollArea {
     bool isFirst = false;
     bool isLast = false;
     int height = 0;
+    // The list width and price cell width `height` was measured for; none while estimated or
+    // after a change of the line.
+    std::pair<int, int> measuredFor{-1, -1};
     // The divider above the line and the line, while built.
     QPointer<QWidget> entry;
     WidgetOrderItem* line = nullptr;
@@ -62,6 +71,8 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   // shown rows left over are dropped.
   std::vector<Row> takeRows(const QList<OrderItem>& lines);
   static bool showsTheSame(const Row& a, const Row& b);
+  // Moves `row` to the end of the list or away from it.
+  static void setLast(Row& row, bool isLast);
   void build(Row& row);
   static void drop(Row& row);
   static int estimateHeight(const Row& row);
@@ -71,6 +82,9 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   // Builds the lines that meet the band, drops those far from it, and measures the built ones;
   // true when a height changed.
   bool buildVisible(int width);
+  // Measures a built line unless its height is known for this width and price column; true when
+  // the height changed.
+  bool measure(Row& row, int width);
 
   WidgetOrderItemPriceWidthController& controller_;
   std::vector<Row> rows_;

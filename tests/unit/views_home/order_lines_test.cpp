@@ -219,8 +219,8 @@ TEST_F(OrderLines, LinesLeftAsTheyWereKeepTheirWidgetsAndCountInTheNewCycle) {
     Json lines;
     std::vector<int> keptFrom;
   } steps[] = {
-      // The line that was last gets its bottom gap: it is made again.
-      {"a line added", Json::array({soup, tea, cake, bread}), {0, 1, -1, -1}},
+      // The line that was last keeps its widget and gets its bottom gap.
+      {"a line added", Json::array({soup, tea, cake, bread}), {0, 1, 2, -1}},
       {"a line changed", Json::array({soup, dearerTea, cake, bread}), {0, -1, 2, 3}},
       {"the first line removed", Json::array({dearerTea, cake, bread}), {-1, 2, 3}},
       {"nothing changed", Json::array({dearerTea, cake, bread}), {0, 1, 2}},

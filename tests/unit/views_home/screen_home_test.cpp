@@ -15,8 +15,10 @@
 #include "views/widgets/guest/widget_anonym.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <functional>
 
@@ -175,6 +177,43 @@ TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
   EXPECT_TRUE(changed.painted.contains("qt_scrollarea_viewport"));
   EXPECT_TRUE(changed.painted.contains("summaryAmount"));
   EXPECT_TRUE(unchanged.painted.isEmpty()) << unchanged.painted.join(", ").toStdString();
+}
+
+TEST_F(HomeScreen, ALineAddedToALongOrderMovesWhatWasDrawnOfTheOthers) {
+  QFile file(test::fixturePath(QStringLiteral("contexts/order_100_lines.json")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  Json context = Json::parse(file.readAll().toStdString());
+  Json& items = context["order"]["orderItems"];
+  const Json added = items[30];
+  items = Json(items.begin(), items.begin() + 30);
+  setContext(context);
+  auto screen = showScreen();
+  const auto drawFrame = [&] {
+    time->advance(3s);  // counters and the scroll at their ends
+    QEvent frame(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(screen.get(), &frame);
+  };
+  drawFrame();
+  WidgetOrderLineList* list = screen->order()->lineList();
+  ASSERT_GT(list->maxScrollOffset(), 0);
+  ASSERT_EQ(list->scrollOffset(), list->maxScrollOffset());
+  QWidget* kept = list->builtLine(28);  // in view before and after, and not the last line
+  ASSERT_NE(kept, nullptr);
+  PaintWatch keptLine;
+  keptLine.watch(kept);
+  for (QWidget* part : kept->findChildren<QWidget*>()) keptLine.watch(part);
+
+  items.push_back(added);
+  setContext(context);
+  QCoreApplication::processEvents();
+  drawFrame();
+  ASSERT_EQ(list->builtLine(28), kept);
+  EXPECT_EQ(list->scrollOffset(), list->maxScrollOffset());
+  EXPECT_TRUE(keptLine.painted.isEmpty()) << keptLine.painted.join(", ").toStdString();
+  // What the window shows is what a fresh drawing of the screen shows.
+  const QImage shown = screen->screen()->grabWindow(screen->winId()).toImage();
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+            screen->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(HomeScreen, PagesOpenedOnTheScreenStayAboveTheLayersItMakesAgain) {
