@@ -7,6 +7,9 @@
 namespace gs {
 
 // A text in one design text style and colour.
+// Its size answers are shared by all labels of the same text, font and alignment: a list makes
+// many labels of few texts (amounts, the currency, modifiers), and its layouts ask each label the
+// same questions several times.
 class StyledLabel : public QLabel {
  public:
   explicit StyledLabel(QWidget* parent = nullptr);
@@ -16,7 +19,19 @@ class StyledLabel : public QLabel {
   void applyStyle(const TextStyle& style, const QColor& color);
   const QColor& color() const { return color_; }
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  int heightForWidth(int width) const override;
+
  private:
+  enum class Question { SizeHint, MinimumSizeHint, HeightForWidth };
+  // The answer of a plain label from the shared answers, else its own.
+  QSize answer(Question question, int width) const;
+  QSize ownAnswer(Question question, int width) const;
+  // Only the text, font and alignment decide the answers: plain text without margins, indent
+  // or size limits.
+  bool sharesAnswers() const;
+
   QColor color_;
 };
 
