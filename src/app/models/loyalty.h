@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <tuple>
 
 namespace gs {
 
@@ -26,6 +27,11 @@ class Promotion : public JsonSerializableModel {
   // The name as styled pieces, the promo-code block on a line of its own; `maxLines` > 0
   // keeps only that many lines.
   QList<TextItem> getNameTextItems(int maxLines) const;
+
+  // Field by field, without writing either side out as JSON.
+  friend bool operator==(const Promotion& a, const Promotion& b) {
+    return std::tie(a.name_, a.tags_, a.imageUrl_) == std::tie(b.name_, b.tags_, b.imageUrl_);
+  }
 
  private:
   QString name_;
@@ -46,6 +52,12 @@ class Recommendation : public JsonSerializableModel {
   const Decimal& price() const { return price_; }
   const Decimal& weight() const { return weight_; }
   const QString& weightType() const { return weightType_; }
+
+  // Field by field and numerically, without writing either side out as JSON.
+  friend bool operator==(const Recommendation& a, const Recommendation& b) {
+    return std::tie(a.name_, a.tags_, a.imageUrl_, a.price_, a.weight_, a.weightType_) ==
+           std::tie(b.name_, b.tags_, b.imageUrl_, b.price_, b.weight_, b.weightType_);
+  }
 
  private:
   QString name_;
