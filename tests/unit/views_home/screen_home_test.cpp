@@ -1,22 +1,30 @@
 #include "views/home/screen_home.h"
 #include "app/services/service_app_context.h"
 #include "core/services/event_design_update.h"
+#include "fake_image_source.h"
 #include "home_test_support.h"
 #include "input.h"
+#include "paint_watch.h"
 #include "support/events/tools_event_bus.h"
+#include "support/image_cache/base_cache_manager.h"
+#include "support/image_cache/image_decoder.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "test_env.h"
+#include "views/home/home_slots.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
 #include "views/order/widget_order_line_list.h"
+#include "views/widgets/carousel/widget_carousel.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
 #include "views/widgets/guest/widget_anonym.h"
+#include "views/widgets/image_cache/widget_network_image.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <functional>
 
@@ -130,19 +138,6 @@ TEST_F(HomeScreen, GuestCardStaysWhileContextsLeaveItsInputsAndIsMadeAnewOtherwi
   EXPECT_TRUE(card());
 }
 
-// Names the watched widgets that were painted.
-class PaintWatch : public QObject {
- public:
-  void watch(QWidget* widget) { widget->installEventFilter(this); }
-  QStringList painted;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted << watched->objectName();
-    return false;
-  }
-};
-
 TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
   QFile file(test::fixturePath(QStringLiteral("contexts/home_open_order.json")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -155,7 +150,7 @@ TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
   time->advance(3s);  // counters and the scroll at their ends
   QCoreApplication::processEvents();
 
-  PaintWatch unchanged;
+  test::PaintWatch unchanged;
   for (const char* name : {"orderTitleBar", "orderLoyaltyBoxes", "promotionsBox", "bonusBox",
                            "summaryDiscount", "summaryPoints", "summaryAmountCaption"}) {
     QWidget* part = screen->findChild<QWidget*>(QString::fromLatin1(name));
@@ -164,7 +159,7 @@ TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
   }
   unchanged.watch(screen->guestPanel());
   unchanged.watch(screen->promoBar());
-  PaintWatch changed;
+  test::PaintWatch changed;
   changed.watch(screen->order()->lineList()->viewport());
   changed.watch(screen->findChild<QWidget*>(QStringLiteral("summaryAmount")));
 
@@ -175,6 +170,62 @@ TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
   EXPECT_TRUE(changed.painted.contains("qt_scrollarea_viewport"));
   EXPECT_TRUE(changed.painted.contains("summaryAmount"));
   EXPECT_TRUE(unchanged.painted.isEmpty()) << unchanged.painted.join(", ").toStdString();
+}
+
+TEST_F(HomeScreen, TheSlideshowKeepsItsPagesForTheSameImagesAndIsMadeAnewForANewDesign) {
+  auto images = std::make_shared<test::FakeImageSource>();
+  setDefaultImageSource(images);
+  const Json idle = withImages(test::openOrder(Json::object()), false);
+  setContext(idle);
+  auto screen = showScreen();
+  const QPointer<HomeSlot> slideshow = screen->idle();
+  const QPointer<WidgetNetworkImage> page = slideshow->findChild<WidgetNetworkImage*>();
+  ASSERT_TRUE(page);
+  setContext(idle);
+  EXPECT_TRUE(page) << "the same images keep their pages";
+  locate<ToolsEventBus>()->post(EventDesignUpdate{});
+  EXPECT_TRUE(slideshow.isNull()) << "a new design draws the slideshow anew";
+  EXPECT_TRUE(screen->showsIdle());
+}
+
+// Between two turns of the slideshow, and on an order nothing changes, the display draws nothing
+// and wakes for nothing.
+TEST_F(HomeScreen, SettledScreensDrawNothingAndWakeNoSoonerThanTheirNextChange) {
+  auto images = std::make_shared<test::FakeImageSource>();
+  setDefaultImageSource(images);
+  Json slideshow{{"orderOpened", false}, {"greetingPromoImages", Json::array()}};
+  for (int i = 1; i <= 5; ++i) {
+    slideshow["greetingPromoImages"].push_back("https://img.invalid/slide" + std::to_string(i) +
+                                               ".png");
+  }
+  QFile file(test::fixturePath(QStringLiteral("contexts/home_open_order.json")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const struct {
+    const char* name;
+    Json context;
+    // Up to the next turn of the slideshow; the order has none.
+    milliseconds quiet;
+  } cases[] = {
+      {"slideshow of five", slideshow, 5s},
+      {"order with one promotion", Json::parse(file.readAll().toStdString()), 60s},
+  };
+  for (const auto& c : cases) {
+    setContext(c.context);
+    auto screen = showScreen();
+    // Through the first turn (at 6 s, 500 ms long), with every picture decoded.
+    time->advance(WidgetCarousel::kPagePeriod + WidgetCarousel::kTurnDuration + 4 * kFrame);
+    for (int round = 0; round < 2; ++round) {
+      imageDecoder()->waitForDone();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_GE(time->untilNextTimer().value_or(milliseconds::max()), c.quiet) << c.name;
+    test::PaintWatch paints;
+    paints.watchInside(screen.get());
+    time->advance(c.quiet);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.painted.isEmpty()) << c.name << ": " << paints.painted.join(", ").toStdString();
+    locate<ServiceAppContext>()->clear();
+  }
 }
 
 TEST_F(HomeScreen, PagesOpenedOnTheScreenStayAboveTheLayersItMakesAgain) {
