@@ -205,9 +205,10 @@ TEST_F(HomeScreen, SettledScreensDrawNothingAndWakeNoSoonerThanTheirNextChange) 
     Json context;
     // Up to the next turn of the slideshow; the order has none.
     milliseconds quiet;
+    bool turns;
   } cases[] = {
-      {"slideshow of five", slideshow, 5s},
-      {"order with one promotion", Json::parse(file.readAll().toStdString()), 60s},
+      {"slideshow of five", slideshow, 5s, true},
+      {"order with one promotion", Json::parse(file.readAll().toStdString()), 60s, false},
   };
   for (const auto& c : cases) {
     setContext(c.context);
@@ -224,6 +225,8 @@ TEST_F(HomeScreen, SettledScreensDrawNothingAndWakeNoSoonerThanTheirNextChange) 
     time->advance(c.quiet);
     QCoreApplication::processEvents();
     EXPECT_TRUE(paints.painted.isEmpty()) << c.name << ": " << paints.painted.join(", ").toStdString();
+    time->advance(1s);  // the slideshow's next turn began at 12.25 s
+    EXPECT_EQ(!paints.painted.isEmpty(), c.turns) << c.name;
     locate<ServiceAppContext>()->clear();
   }
 }
