@@ -89,4 +89,13 @@ std::size_t VirtualTime::activeTimers() const {
   return std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->cancelled; });
 }
 
+std::optional<milliseconds> VirtualTime::untilNextTimer() const {
+  std::optional<std::chrono::microseconds> earliest;
+  for (const auto& entry : entries_) {
+    if (!entry->cancelled && (!earliest || entry->due < *earliest)) earliest = entry->due;
+  }
+  if (!earliest) return std::nullopt;
+  return std::chrono::duration_cast<milliseconds>(*earliest - now_);
+}
+
 }  // namespace gs::test

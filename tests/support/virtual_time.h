@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace gs::test {
@@ -29,6 +30,8 @@ class VirtualTime : public Clock, public Scheduler {
   std::unique_ptr<Timer> periodic(milliseconds period, std::function<void()> callback) override;
 
   std::size_t activeTimers() const;
+  // How long until the next timer is due; none while no timer is pending.
+  std::optional<milliseconds> untilNextTimer() const;
 
  private:
   struct Entry {

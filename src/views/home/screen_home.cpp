@@ -206,6 +206,7 @@ void ScreenHome::rebuild() {
 // Views keep what a new context leaves unchanged; a new design or scale draws them all anew.
 void ScreenHome::restyle() {
   dropWorking();
+  delete idle_.data();
   rebuild();
 }
 

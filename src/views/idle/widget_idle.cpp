@@ -35,8 +35,12 @@ WidgetIdle::WidgetIdle(QWidget* parent)
 
 QStringList WidgetIdle::images() { return locate<ServiceAppContext>()->getGreetingPromoImages(); }
 
+// Contexts keep coming while no order is open, most of them with the same images.
 void WidgetIdle::rebuild() {
-  scaffold_->setVisible(!images().isEmpty());
+  QStringList urls = images();
+  if (urls == shown_) return;
+  scaffold_->setVisible(!urls.isEmpty());
+  shown_ = std::move(urls);
   carousel_->itemsChanged();
   update();
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 namespace gs {
 
 class WidgetAppScaffold;
@@ -15,7 +17,7 @@ class WidgetIdle : public QWidget {
  public:
   explicit WidgetIdle(QWidget* parent = nullptr);
 
-  // Reads the images again.
+  // Reads the images again; the same images keep their pages and the position.
   void rebuild();
   WidgetCarousel* carousel() const { return carousel_; }
 
@@ -28,6 +30,7 @@ class WidgetIdle : public QWidget {
 
   WidgetCarousel* carousel_;
   WidgetAppScaffold* scaffold_;
+  std::optional<QStringList> shown_;  // the images the pages were built for
 };
 
 }  // namespace gs

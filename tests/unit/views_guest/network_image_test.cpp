@@ -1,11 +1,13 @@
 #include "fake_image_source.h"
 #include "guest_test_support.h"
+#include "paint_watch.h"
 
 #include "support/image_cache/image_decoder.h"
 #include "views/widgets/image_cache/widget_network_image.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QWidget>
 
 namespace gs::test {
 namespace {
@@ -76,6 +78,39 @@ TEST_F(NetworkImage, DrawsThePicturePixelForPixelWithTheSameCrop) {
   const QImage expected =
       view.picture().copy(75, 0, 300, 300).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(drawn, expected);
+}
+
+// A picture that hides its whole box spares the view beneath from drawing there; one that lets
+// any of it show through does not.
+TEST_F(NetworkImage, OnlyAPictureHidingItsWholeBoxSparesTheViewBeneath) {
+  const QString clear = QStringLiteral("https://img.invalid/clear.png");
+  QImage glass(1200, 800, QImage::Format_ARGB32);
+  glass.fill(QColor(0, 0, 0, 40));
+  source->files[clear] = pngBytes(glass);
+  const struct {
+    const char* name;
+    QString url;
+    ImageFit fit;
+    double radius;
+    bool beneathDrawn;
+  } cases[] = {
+      {"opaque and covering", kPhoto, ImageFit::cover, 0, false},
+      {"translucent", clear, ImageFit::cover, 0, true},
+      {"rounded corners", kPhoto, ImageFit::cover, 12, true},
+      {"shorter than the box", kPhoto, ImageFit::fitWidth, 0, true},
+  };
+  for (const auto& c : cases) {
+    QWidget beneath;
+    auto* view = new WidgetNetworkImage(c.url, c.fit, {}, source, &beneath);
+    view->setCornerRadius(c.radius);
+    view->resize(300, 300);
+    show(beneath, {300, 300});
+    loadPictures();
+    PaintWatch paints;
+    paints.watch(&beneath);
+    beneath.repaint();
+    EXPECT_EQ(!paints.painted.isEmpty(), c.beneathDrawn) << c.name;
+  }
 }
 
 TEST_F(NetworkImage, TheSameSizeComesFromMemoryAndANewSizeDecodesAgain) {

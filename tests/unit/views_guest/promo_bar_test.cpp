@@ -135,6 +135,18 @@ TEST_F(PromoBar, OnePromotionIsOnePageThatCannotBeSwipedAndHasNoIndicator) {
   ASSERT_EQ(cards.size(), 1);
 }
 
+// A bar that cannot turn waits for no turn; one that gains a page starts turning.
+TEST_F(PromoBar, OnlyABarOfSeveralPagesWaitsToTurn) {
+  WidgetPromoBar bar(promotions(1), {});
+  show(bar, {400, 400});
+  EXPECT_FALSE(time->untilNextTimer().has_value());
+  bar.setInputs(promotions(2), {});
+  time->advance(std::chrono::milliseconds(6600));
+  EXPECT_EQ(shownPromotion(bar), "promo 1");
+  bar.setInputs(promotions(1), {});
+  EXPECT_FALSE(time->untilNextTimer().has_value());
+}
+
 TEST_F(PromoBar, ThreeRecommendationsStandTwoAtTheBottomAndOneTopLeft) {
   WidgetPromoBar bar({}, recommendations(3));
   show(bar, {500, 500});

@@ -1,23 +1,31 @@
 #include "views/home/screen_home.h"
 #include "app/services/service_app_context.h"
 #include "core/services/event_design_update.h"
+#include "fake_image_source.h"
 #include "home_test_support.h"
 #include "input.h"
+#include "paint_watch.h"
 #include "support/events/tools_event_bus.h"
+#include "support/image_cache/base_cache_manager.h"
+#include "support/image_cache/image_decoder.h"
 #include "support/registry/registry.h"
 #include "support/tools/tools_navigator.h"
 #include "test_env.h"
+#include "views/home/home_slots.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
 #include "views/order/widget_order_line_list.h"
+#include "views/widgets/carousel/widget_carousel.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
 #include "views/widgets/guest/widget_anonym.h"
+#include "views/widgets/image_cache/widget_network_image.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 
 #include <functional>
@@ -132,19 +140,6 @@ TEST_F(HomeScreen, GuestCardStaysWhileContextsLeaveItsInputsAndIsMadeAnewOtherwi
   EXPECT_TRUE(card());
 }
 
-// Names the watched widgets that were painted.
-class PaintWatch : public QObject {
- public:
-  void watch(QWidget* widget) { widget->installEventFilter(this); }
-  QStringList painted;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted << watched->objectName();
-    return false;
-  }
-};
-
 TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
   QFile file(test::fixturePath(QStringLiteral("contexts/home_open_order.json")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -157,7 +152,7 @@ TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
   time->advance(3s);  // counters and the scroll at their ends
   QCoreApplication::processEvents();
 
-  PaintWatch unchanged;
+  test::PaintWatch unchanged;
   for (const char* name : {"orderTitleBar", "orderLoyaltyBoxes", "promotionsBox", "bonusBox",
                            "summaryDiscount", "summaryPoints", "summaryAmountCaption"}) {
     QWidget* part = screen->findChild<QWidget*>(QString::fromLatin1(name));
@@ -166,7 +161,7 @@ TEST_F(HomeScreen, ALineAddedDrawsAgainOnlyTheLinesAndTheFiguresItChanges) {
   }
   unchanged.watch(screen->guestPanel());
   unchanged.watch(screen->promoBar());
-  PaintWatch changed;
+  test::PaintWatch changed;
   changed.watch(screen->order()->lineList()->viewport());
   changed.watch(screen->findChild<QWidget*>(QStringLiteral("summaryAmount")));
 
@@ -199,9 +194,8 @@ TEST_F(HomeScreen, ALineAddedToALongOrderMovesWhatWasDrawnOfTheOthers) {
   ASSERT_EQ(list->scrollOffset(), list->maxScrollOffset());
   QWidget* kept = list->builtLine(28);  // in view before and after, and not the last line
   ASSERT_NE(kept, nullptr);
-  PaintWatch keptLine;
-  keptLine.watch(kept);
-  for (QWidget* part : kept->findChildren<QWidget*>()) keptLine.watch(part);
+  test::PaintWatch keptLine;
+  keptLine.watchInside(kept);
 
   items.push_back(added);
   setContext(context);
@@ -214,6 +208,65 @@ TEST_F(HomeScreen, ALineAddedToALongOrderMovesWhatWasDrawnOfTheOthers) {
   const QImage shown = screen->screen()->grabWindow(screen->winId()).toImage();
   EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
             screen->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(HomeScreen, TheSlideshowKeepsItsPagesForTheSameImagesAndIsMadeAnewForANewDesign) {
+  auto images = std::make_shared<test::FakeImageSource>();
+  setDefaultImageSource(images);
+  const Json idle = withImages(test::openOrder(Json::object()), false);
+  setContext(idle);
+  auto screen = showScreen();
+  const QPointer<HomeSlot> slideshow = screen->idle();
+  const QPointer<WidgetNetworkImage> page = slideshow->findChild<WidgetNetworkImage*>();
+  ASSERT_TRUE(page);
+  setContext(idle);
+  EXPECT_TRUE(page) << "the same images keep their pages";
+  locate<ToolsEventBus>()->post(EventDesignUpdate{});
+  EXPECT_TRUE(slideshow.isNull()) << "a new design draws the slideshow anew";
+  EXPECT_TRUE(screen->showsIdle());
+}
+
+// Between two turns of the slideshow, and on an order nothing changes, the display draws nothing
+// and wakes for nothing.
+TEST_F(HomeScreen, SettledScreensDrawNothingAndWakeNoSoonerThanTheirNextChange) {
+  auto images = std::make_shared<test::FakeImageSource>();
+  setDefaultImageSource(images);
+  Json slideshow{{"orderOpened", false}, {"greetingPromoImages", Json::array()}};
+  for (int i = 1; i <= 5; ++i) {
+    slideshow["greetingPromoImages"].push_back("https://img.invalid/slide" + std::to_string(i) +
+                                               ".png");
+  }
+  QFile file(test::fixturePath(QStringLiteral("contexts/home_open_order.json")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const struct {
+    const char* name;
+    Json context;
+    // Up to the next turn of the slideshow; the order has none.
+    milliseconds quiet;
+    bool turns;
+  } cases[] = {
+      {"slideshow of five", slideshow, 5s, true},
+      {"order with one promotion", Json::parse(file.readAll().toStdString()), 60s, false},
+  };
+  for (const auto& c : cases) {
+    setContext(c.context);
+    auto screen = showScreen();
+    // Through the first turn (at 6 s, 500 ms long), with every picture decoded.
+    time->advance(WidgetCarousel::kPagePeriod + WidgetCarousel::kTurnDuration + 4 * kFrame);
+    for (int round = 0; round < 2; ++round) {
+      imageDecoder()->waitForDone();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_GE(time->untilNextTimer().value_or(milliseconds::max()), c.quiet) << c.name;
+    test::PaintWatch paints;
+    paints.watchInside(screen.get());
+    time->advance(c.quiet);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.painted.isEmpty()) << c.name << ": " << paints.painted.join(", ").toStdString();
+    time->advance(1s);  // the slideshow's next turn began at 12.25 s
+    EXPECT_EQ(!paints.painted.isEmpty(), c.turns) << c.name;
+    locate<ServiceAppContext>()->clear();
+  }
 }
 
 TEST_F(HomeScreen, PagesOpenedOnTheScreenStayAboveTheLayersItMakesAgain) {

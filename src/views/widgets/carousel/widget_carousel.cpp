@@ -30,6 +30,7 @@ WidgetCarousel::WidgetCarousel(Items items, int initialPage, QWidget* parent)
 void WidgetCarousel::itemsChanged() {
   pager_->rebuildPages();
   onScroll();
+  keepAutoScrollInStep();
 }
 
 void WidgetCarousel::setIndicatorBottomPadding(double padding) {
@@ -37,10 +38,21 @@ void WidgetCarousel::setIndicatorBottomPadding(double padding) {
   placeIndicator();
 }
 
-void WidgetCarousel::setSinglePage(bool single) { pager_->setSinglePage(single); }
+void WidgetCarousel::setSinglePage(bool single) {
+  pager_->setSinglePage(single);
+  keepAutoScrollInStep();
+}
+
+bool WidgetCarousel::turns() const { return !pager_->singlePage() && items_.count() > 0; }
 
 void WidgetCarousel::startAutoScroll() {
-  autoScroll_ = scheduler().periodic(kPagePeriod, [this] { tick(); });
+  autoScroll_ = turns() ? scheduler().periodic(kPagePeriod, [this] { tick(); }) : nullptr;
+}
+
+// A carousel that keeps turning keeps its wait; one that starts or stops turning arms or drops
+// its timer.
+void WidgetCarousel::keepAutoScrollInStep() {
+  if (turns() != (autoScroll_ != nullptr)) startAutoScroll();
 }
 
 void WidgetCarousel::tick() {

@@ -13,7 +13,8 @@ namespace gs {
 
 // An endless carousel of items: page i shows item i modulo the item count, the page turns by
 // itself every 6 s (each turn, automatic or swiped, restarts the wait) and the page indicator
-// sits centred over the bottom.
+// sits centred over the bottom. A single page or no item at all never turns, and then no timer
+// waits for a turn.
 class WidgetCarousel : public QWidget {
  public:
   static constexpr milliseconds kPagePeriod{6000};
@@ -43,7 +44,9 @@ class WidgetCarousel : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  bool turns() const;
   void startAutoScroll();
+  void keepAutoScrollInStep();
   void tick();
   void onScroll();
   void placeIndicator();

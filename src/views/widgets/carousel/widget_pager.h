@@ -24,6 +24,7 @@ class WidgetPager : public QWidget {
 
   // One page that cannot be swiped instead of an endless row.
   void setSinglePage(bool single);
+  bool singlePage() const { return single_; }
   double page() const { return page_; }
   void jumpToPage(int page);
   // Eases in and out to the page.

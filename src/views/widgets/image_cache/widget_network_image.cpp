@@ -62,11 +62,13 @@ QCoro::Task<> WidgetNetworkImage::load(QPointer<WidgetNetworkImage> self, QSizeF
 
 void WidgetNetworkImage::setAlignment(Qt::Alignment alignment) {
   alignment_ = alignment;
+  updateOpaque();
   update();
 }
 
 void WidgetNetworkImage::setCornerRadius(double radius) {
   cornerRadius_ = radius;
+  updateOpaque();
   update();
 }
 
@@ -75,6 +77,7 @@ void WidgetNetworkImage::showPicture(DisplayImage picture) {
   state_ = State::shown;
   picture_ = std::move(picture);
   setOverlay(nullptr);
+  updateOpaque();
   update();
   // Resized while it loaded.
   if (deviceBox() != loadedBox_) scheduleLoad();
@@ -101,8 +104,19 @@ void WidgetNetworkImage::setOverlay(QWidget* overlay) {
 
 QSizeF WidgetNetworkImage::deviceBox() const { return QSizeF(size()) * devicePixelRatioF(); }
 
+// A full-screen slideshow would otherwise fill its background under the pictures on every
+// frame of a turn.
+void WidgetNetworkImage::updateOpaque() {
+  const QImage& image = picture_.image;
+  const bool covers =
+      !image.isNull() && !image.hasAlphaChannel() && cornerRadius_ <= 0 &&
+      fittedImageRect(picture_.natural, size(), fit_, alignment_).contains(QRectF(rect()));
+  setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
 void WidgetNetworkImage::resizeEvent(QResizeEvent*) {
   if (overlay_) overlay_->setGeometry(rect());
+  updateOpaque();
   scheduleLoad();
 }
 

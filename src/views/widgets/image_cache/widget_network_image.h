@@ -14,7 +14,8 @@ namespace gs {
 
 // An image from a URL, loaded through the shared image cache and decoded at the size it is
 // drawn, with a placeholder while it loads and hooks for a failure. A new size (a resize, a
-// new device pixel ratio) loads the picture again at that size.
+// new device pixel ratio) loads the picture again at that size. A picture without transparency
+// that covers the whole box makes the view opaque: what lies beneath is not drawn.
 class WidgetNetworkImage : public QWidget {
   Q_OBJECT
 
@@ -52,6 +53,7 @@ class WidgetNetworkImage : public QWidget {
   void loadAtCurrentSize();
   static QCoro::Task<> load(QPointer<WidgetNetworkImage> self, QSizeF box);
   void showPicture(DisplayImage picture);
+  void updateOpaque();
   void fail(const QString& error);
   void setOverlay(QWidget* overlay);
   QSizeF deviceBox() const;
