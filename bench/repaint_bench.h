@@ -36,7 +36,7 @@ inline render::StageOptions stageOptions() {
 
 // The 100-line fixture's context with its lines from `first` up to `end`, without greeting
 // images.
-inline AppContext orderContext(int first, int end) {
+inline Json orderJson(int first, int end) {
   std::ifstream file(GS_FIXTURES_DIR "/contexts/order_100_lines.json");
   std::stringstream content;
   content << file.rdbuf();
@@ -44,7 +44,11 @@ inline AppContext orderContext(int first, int end) {
   Json& items = json["order"]["orderItems"];
   items = Json(items.begin() + first, items.begin() + end);
   json["greetingPromoImages"] = Json::array();
-  return AppContext::fromJson(json);
+  return json;
+}
+
+inline AppContext orderContext(int first, int end) {
+  return AppContext::fromJson(orderJson(first, end));
 }
 
 // Paints what is dirty in the window of `widget` now, as the next frame of the window system

@@ -1,16 +1,22 @@
+#include "app/models/app_context.h"
+#include "first_frame_watch.h"
 #include "home_renderer.h"
+#include "home_stage.h"
 #include "process_memory.h"
 #include "render_options.h"
 
 #include <QApplication>
 #include <QTextStream>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
 
 constexpr int kInvalidInput = 2;
 constexpr int kRenderFailed = 1;
+// Far beyond a slow start; only a screen that never paints reaches it.
+constexpr std::chrono::seconds kFirstFrameLimit{30};
 
 int render(const gs::render::RenderOptions& options) {
   gs::render::HomeRenderer renderer(options);
@@ -26,6 +32,17 @@ int render(const gs::render::RenderOptions& options) {
   return 0;
 }
 
+// The screen as the start shows it, up to the end of its first paint; nothing settles.
+int showFirstFrame(const gs::render::RenderOptions& options) {
+  gs::render::FirstFrameWatch watch;
+  gs::render::HomeStage stage(options.stage);
+  stage.show(gs::AppContext::fromJson(options.context));
+  if (watch.wait(kFirstFrameLimit)) return 0;
+  std::fprintf(stderr, "guest-screen-render: the screen did not paint within %lld s\n",
+               static_cast<long long>(kFirstFrameLimit.count()));
+  return kRenderFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,7 +51,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("guest-screen-render"));
   try {
     const auto options = gs::render::parseRenderOptions(QCoreApplication::arguments());
-    return options ? render(*options) : 0;
+    if (!options) return 0;
+    return options->firstFrame ? showFirstFrame(*options) : render(*options);
   } catch (const gs::render::InvalidInput& error) {
     std::fprintf(stderr, "guest-screen-render: %s\n", error.what());
     return kInvalidInput;

@@ -90,8 +90,12 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
   const QCommandLineOption peakMemory(
       QStringLiteral("peak-memory"),
       QStringLiteral("Print the peak resident memory in MB after drawing (Linux)."));
-  parser.addOptions(
-      {context, buildConfig, size, preset, theme, images, out, texts, dialog, peakMemory});
+  const QCommandLineOption firstFrame(
+      QStringLiteral("first-frame"),
+      QStringLiteral("Exit after the first painted frame of the screen, before images and "
+                     "animations; for timing the start."));
+  parser.addOptions({context, buildConfig, size, preset, theme, images, out, texts, dialog,
+                     peakMemory, firstFrame});
   if (!parser.parse(arguments)) throw InvalidInput(parser.errorText());
   const QList<EnvironmentVariable> environment{
       {QStringLiteral("QT_QPA_PLATFORM"),
@@ -102,8 +106,15 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
                        parser.positionalArguments().first());
   }
   if (!parser.isSet(context)) throw InvalidInput(QStringLiteral("--context FILE is required"));
-  if (!parser.isSet(out) && !parser.isSet(texts)) {
-    throw InvalidInput(QStringLiteral("give --out FILE.png, --texts or both"));
+  if (parser.isSet(firstFrame)) {
+    for (const QCommandLineOption* output : {&out, &texts, &dialog, &images, &peakMemory}) {
+      if (parser.isSet(*output)) {
+        throw InvalidInput(QStringLiteral("--first-frame takes none of --out, --texts, --dialog, "
+                                          "--images, --peak-memory"));
+      }
+    }
+  } else if (!parser.isSet(out) && !parser.isSet(texts)) {
+    throw InvalidInput(QStringLiteral("give --out FILE.png, --texts or both, or --first-frame"));
   }
   RenderOptions options;
   const QString contextPath = parser.value(context);
@@ -124,6 +135,7 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
   options.out = parser.value(out);
   options.texts = parser.isSet(texts);
   options.peakMemory = parser.isSet(peakMemory);
+  options.firstFrame = parser.isSet(firstFrame);
   options.dialog = parser.value(dialog);
   if (parser.isSet(dialog) && !DialogScene::names().contains(options.dialog)) {
     throw InvalidInput(QStringLiteral("--dialog must be one of ") +

@@ -21,6 +21,7 @@ struct RenderOptions {
   QString dialog;  // a service window over the screen, empty for none
   bool texts = false;
   bool peakMemory = false;  // print the peak resident memory after drawing
+  bool firstFrame = false;  // stop after the first painted frame, unsettled, with no output
 };
 
 // Bad command line or unreadable input; the tool exits with code 2.
