@@ -1,5 +1,6 @@
 // The floor of the first-frame benchmark: a bare Qt Widgets window of the screen's size that
-// shows, paints one frame and exits. Exit code 1 when nothing painted.
+// shows, paints one frame, prints when that frame ended and exits. Exit code 1 when nothing
+// painted.
 #include "first_frame_watch.h"
 
 #include <QApplication>
@@ -15,7 +16,11 @@ int main(int argc, char** argv) {
   QWidget window;
   window.resize(1920, 1080);
   window.show();
-  if (watch.wait(10s)) return 0;
-  std::fprintf(stderr, "first_frame_floor: the window did not paint\n");
-  return 1;
+  const auto paintedAt = watch.wait(10s);
+  if (!paintedAt) {
+    std::fprintf(stderr, "first_frame_floor: the window did not paint\n");
+    return 1;
+  }
+  gs::render::printFirstFrameLine(*paintedAt);
+  return 0;
 }

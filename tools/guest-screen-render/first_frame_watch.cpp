@@ -4,42 +4,47 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace gs::render {
 
 FirstFrameWatch::FirstFrameWatch() { QCoreApplication::instance()->installEventFilter(this); }
 
 FirstFrameWatch::~FirstFrameWatch() { QCoreApplication::instance()->removeEventFilter(this); }
 
-bool FirstFrameWatch::wait(std::chrono::milliseconds limit) {
-  if (painted_) return true;
-  QTimer::singleShot(limit, &loop_, &QEventLoop::quit);
-  loop_.exec();
-  return painted_;
-}
-
-bool FirstFrameWatch::eventFilter(QObject*, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::Expose:
-    case QEvent::UpdateRequest:
-      if (!passOpen_) {
-        passOpen_ = true;
-        QMetaObject::invokeMethod(this, &FirstFrameWatch::closePass, Qt::QueuedConnection);
-      }
-      break;
-    case QEvent::Paint:
-      paintedInPass_ = paintedInPass_ || passOpen_;
-      break;
-    default:
-      break;
+std::optional<FirstFrameWatch::Clock::time_point> FirstFrameWatch::wait(
+    std::chrono::milliseconds limit) {
+  if (!paintedAt_) {
+    QTimer::singleShot(limit, &loop_, &QEventLoop::quit);
+    loop_.exec();
   }
-  return false;
+  return paintedAt_;
 }
 
-void FirstFrameWatch::closePass() {
-  passOpen_ = false;
-  if (!paintedInPass_ || painted_) return;
-  painted_ = true;
-  loop_.quit();
+bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint) {
+    paintedInPass_ = paintedInPass_ || inPass_;
+    return false;
+  }
+  const bool passStarts = event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest;
+  if (paintedAt_ || inPass_ || !passStarts) return false;
+  // Delivered here rather than after the filters: a posted call would only run after the rest
+  // of the loop's turn, which may hold work that the screen put off until it has painted.
+  inPass_ = true;
+  paintedInPass_ = false;
+  watched->event(event);
+  inPass_ = false;
+  if (paintedInPass_) {
+    paintedAt_ = Clock::now();
+    loop_.quit();
+  }
+  return true;
+}
+
+void printFirstFrameLine(FirstFrameWatch::Clock::time_point paintedAt) {
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(paintedAt.time_since_epoch()).count();
+  std::printf("first frame at %lld ns\n", static_cast<long long>(ns));
 }
 
 }  // namespace gs::render

@@ -32,15 +32,20 @@ int render(const gs::render::RenderOptions& options) {
   return 0;
 }
 
-// The screen as the start shows it, up to the end of its first paint; nothing settles.
+// The screen as the start shows it, up to the end of its first paint; nothing settles. Prints
+// when that frame ended.
 int showFirstFrame(const gs::render::RenderOptions& options) {
   gs::render::FirstFrameWatch watch;
   gs::render::HomeStage stage(options.stage);
   stage.show(gs::AppContext::fromJson(options.context));
-  if (watch.wait(kFirstFrameLimit)) return 0;
-  std::fprintf(stderr, "guest-screen-render: the screen did not paint within %lld s\n",
-               static_cast<long long>(kFirstFrameLimit.count()));
-  return kRenderFailed;
+  const auto paintedAt = watch.wait(kFirstFrameLimit);
+  if (!paintedAt) {
+    std::fprintf(stderr, "guest-screen-render: the screen did not paint within %lld s\n",
+                 static_cast<long long>(kFirstFrameLimit.count()));
+    return kRenderFailed;
+  }
+  gs::render::printFirstFrameLine(*paintedAt);
+  return 0;
 }
 
 }  // namespace

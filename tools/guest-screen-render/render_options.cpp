@@ -93,7 +93,8 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
   const QCommandLineOption firstFrame(
       QStringLiteral("first-frame"),
       QStringLiteral("Exit after the first painted frame of the screen, before images and "
-                     "animations; for timing the start."));
+                     "animations, printing the steady clock (ns) at its end; for timing the "
+                     "start."));
   parser.addOptions({context, buildConfig, size, preset, theme, images, out, texts, dialog,
                      peakMemory, firstFrame});
   if (!parser.parse(arguments)) throw InvalidInput(parser.errorText());

@@ -63,6 +63,14 @@ TEST(RenderTool, WritesAPngOfTheRequestedSizeForEveryPreset) {
   }
 }
 
+// The start's timing mode: it stops at the end of the first frame and says when that was.
+TEST(RenderTool, FirstFrameModePrintsWhenTheFrameEnded) {
+  const ToolRun run = runTool({"--context", context("home_paid.json"), "--first-frame"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(QRegularExpression(R"(^first frame at \d+ ns\n$)").match(run.out).hasMatch())
+      << run.out.toStdString();
+}
+
 TEST(RenderTool, InvalidInputExitsWithCodeTwo) {
   QTemporaryDir dir;
   const QString broken = dir.filePath("broken.json");
@@ -79,6 +87,7 @@ TEST(RenderTool, InvalidInputExitsWithCodeTwo) {
       {{"--context", context("empty.json"), "--size", "big", "--texts"}, "--size must be WxH"},
       {{"--context", context("empty.json"), "--preset", "fancy", "--texts"}, "--preset must be"},
       {{"--context", context("empty.json")}, "--out FILE.png"},
+      {{"--context", context("empty.json"), "--first-frame", "--texts"}, "--first-frame takes"},
   };
   for (const auto& c : cases) {
     const ToolRun run = runTool(c.arguments);
