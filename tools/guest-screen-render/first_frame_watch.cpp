@@ -29,7 +29,7 @@ bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event) {
   const bool passStarts = event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest;
   if (paintedAt_ || inPass_ || !passStarts) return false;
   // Delivered here rather than after the filters: a posted call would only run after the rest
-  // of the loop's turn, which may hold work that the screen put off until it has painted.
+  // of the loop's turn, and the time taken then would hold that work too.
   inPass_ = true;
   paintedInPass_ = false;
   watched->event(event);
