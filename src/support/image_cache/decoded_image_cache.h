@@ -14,9 +14,11 @@ namespace gs {
 // within a budget of bytes; the least recently used picture goes first.
 class DecodedImageCache {
  public:
-  // A full-screen slide at 1920x1080 takes 8 MB: the shown page and both neighbours of a
-  // carousel fit, with room left for the dish photos and banners of the promotions bar.
-  static constexpr qsizetype kBudgetBytes = 32 * 1024 * 1024;
+  // A full-screen slide at 1920x1080 takes 8 MB. A slideshow turns through its pictures in a
+  // circle, which the least recently used order serves only when all of them fit: five slides,
+  // a greeting's usual number, go round without being decoded again. An order screen's dish
+  // photos and banners take far less.
+  static constexpr qsizetype kBudgetBytes = 48 * 1024 * 1024;
 
   explicit DecodedImageCache(qsizetype budgetBytes = kBudgetBytes);
 

@@ -2,6 +2,8 @@
 
 #include <QCache>
 #include <QHashFunctions>
+#include <QPainter>
+#include <QStyle>
 
 namespace gs {
 
@@ -40,11 +42,18 @@ StyledLabel::StyledLabel(const QString& text, const TextStyle& style, const QCol
 
 void StyledLabel::applyStyle(const TextStyle& style, const QColor& color) {
   setFont(style.toFont());
+  if (color == color_) return;
   color_ = color;
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, color);
-  palette.setColor(QPalette::Text, color);
-  setPalette(palette);
+  update();
+}
+
+// What QLabel draws for a plain text without margins or indent, in the label's colour.
+void StyledLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
+                    (wordWrap() ? Qt::TextWordWrap : 0);
+  const QColor color = color_.isValid() ? color_ : palette().color(foregroundRole());
+  textPainter_.paint(painter, contentsRect(), {text(), font(), flags, color});
 }
 
 QSize StyledLabel::sizeHint() const { return answer(Question::SizeHint, -1); }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/models/text_style.h"
+#include "views/widgets/text/label_text_painter.h"
 
 #include <QLabel>
 
 namespace gs {
 
-// A text in one design text style and colour.
+// A plain text in one design text style and colour, drawn in its own colour rather than through
+// a palette: setting a palette on every label of a list cost more than building the label.
 // Its size answers are shared by all labels of the same text, font and alignment: a list makes
 // many labels of few texts (amounts, the currency, modifiers), and its layouts ask each label the
 // same questions several times.
@@ -23,6 +25,9 @@ class StyledLabel : public QLabel {
   QSize minimumSizeHint() const override;
   int heightForWidth(int width) const override;
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   enum class Question { SizeHint, MinimumSizeHint, HeightForWidth };
   // The answer of a plain label from the shared answers, else its own.
@@ -33,6 +38,7 @@ class StyledLabel : public QLabel {
   bool sharesAnswers() const;
 
   QColor color_;
+  LabelTextPainter textPainter_;
 };
 
 }  // namespace gs

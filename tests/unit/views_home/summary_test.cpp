@@ -5,6 +5,7 @@
 #include "support/registry/registry.h"
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
+#include "views/order/styled_label.h"
 #include "views/order/widget_animated_counter.h"
 #include "views/order/widget_loyalty_boxes.h"
 #include "views/order/widget_order.h"
@@ -134,6 +135,39 @@ TEST(AnimatedCounterFormat, GroupsAndFractionDigits) {
     EXPECT_EQ(
         WidgetAnimatedCounter::formatNumber(c.value, c.digits, QString::fromLatin1(c.separator)),
         QString::fromLatin1(c.text));
+  }
+}
+
+// A label that changed draws what a new label of its text, colour and size draws: beyond 64
+// pixels the text is drawn once into an image, which must follow every change.
+TEST(StyledLabelDrawing, AChangedLabelDrawsWhatANewOneDraws) {
+  const auto drawn = [](QWidget& label) { return label.grab().toImage(); };
+  for (const double pixels : {20.0, 120.0}) {
+    SCOPED_TRACE(pixels);
+    TextStyle style;
+    style.family = QStringLiteral("DejaVu Sans");
+    style.size = pixels;
+    StyledLabel blank;
+    blank.resize(600, 200);
+    StyledLabel label(QStringLiteral("1 500"), style, Qt::black);
+    label.resize(600, 200);
+    const QImage before = drawn(label);
+    EXPECT_NE(before, drawn(blank)) << "the text is drawn";
+
+    label.setText(QStringLiteral("2 750"));
+    label.applyStyle(style, Qt::red);
+    StyledLabel same(QStringLiteral("2 750"), style, Qt::red);
+    same.resize(600, 200);
+    EXPECT_EQ(drawn(label), drawn(same)) << "new text and colour";
+
+    label.resize(500, 160);
+    same.resize(500, 160);
+    EXPECT_EQ(drawn(label), drawn(same)) << "new size";
+
+    label.setText(QStringLiteral("1 500"));
+    label.applyStyle(style, Qt::black);
+    label.resize(600, 200);
+    EXPECT_EQ(drawn(label), before) << "back to the first";
   }
 }
 
