@@ -53,7 +53,7 @@ void StyledLabel::paintEvent(QPaintEvent*) {
   const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
                     (wordWrap() ? Qt::TextWordWrap : 0);
   const QColor color = color_.isValid() ? color_ : palette().color(foregroundRole());
-  textPainter_.paint(painter, contentsRect(), {text(), font(), flags, color});
+  paintLabelText(painter, contentsRect(), {text(), font(), flags, color});
 }
 
 QSize StyledLabel::sizeHint() const { return answer(Question::SizeHint, -1); }

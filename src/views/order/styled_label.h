@@ -38,7 +38,6 @@ class StyledLabel : public QLabel {
   bool sharesAnswers() const;
 
   QColor color_;
-  LabelTextPainter textPainter_;
 };
 
 }  // namespace gs

@@ -139,7 +139,8 @@ TEST(AnimatedCounterFormat, GroupsAndFractionDigits) {
 }
 
 // A label that changed draws what a new label of its text, colour and size draws: beyond 64
-// pixels the text is drawn once into an image, which must follow every change.
+// pixels its glyphs come from images kept by glyph, font and colour, which must follow every
+// change.
 TEST(StyledLabelDrawing, AChangedLabelDrawsWhatANewOneDraws) {
   const auto drawn = [](QWidget& label) { return label.grab().toImage(); };
   for (const double pixels : {20.0, 120.0}) {

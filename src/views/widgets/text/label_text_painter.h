@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -11,33 +10,18 @@ class QPainter;
 namespace gs {
 
 // What a plain text label draws: the text in one colour, aligned in its room by Qt alignment
-// flags (with Qt::TextWordWrap to wrap). Layouts are shared between labels, so a label drawn
-// again or another label of the same text is not shaped anew. Qt fills the outline of every
-// glyph too large for its glyph cache again on each paint: such a text is drawn once into an
-// image, and the image is drawn while nothing of it changes.
-class LabelTextPainter {
- public:
-  struct Text {
-    QString text;
-    QFont font;
-    int flags = 0;
-    QColor color;
-    bool operator==(const Text&) const = default;
-  };
-
-  void paint(QPainter& painter, const QRect& room, const Text& text);
-
- private:
-  const QPixmap& image(const QSize& room, qreal pixelRatio, const Text& text);
-
-  struct ImageKey {
-    Text text;
-    QSize room;
-    qreal pixelRatio = 0;
-    bool operator==(const ImageKey&) const = default;
-  };
-  ImageKey imageKey_;
-  QPixmap image_;
+// flags (with Qt::TextWordWrap to wrap).
+struct LabelText {
+  QString text;
+  QFont font;
+  int flags = 0;
+  QColor color;
 };
+
+// Draws a label's text. Layouts are shared between labels, so a label drawn again or another
+// label of the same text is not shaped anew. Qt fills the outline of every glyph larger than
+// its glyph cache takes on each paint, a counting total's on every frame of the count: such
+// glyphs are drawn once into images kept by glyph, font and colour, and those are drawn.
+void paintLabelText(QPainter& painter, const QRect& room, const LabelText& text);
 
 }  // namespace gs
