@@ -92,6 +92,7 @@ WidgetOrderItem::WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLas
                                  WidgetOrderItemPriceWidthController& controller, QWidget* parent)
     : QWidget(parent), item_(item), isFirst_(isFirst), controller_(controller) {
   setObjectName(QStringLiteral("WidgetOrderItem"));
+  setAttribute(Qt::WA_StaticContents);
   column_ = bareColumn();
   setLayout(column_);
   if (item_.isCompound()) {

@@ -104,6 +104,9 @@ void WidgetOrderLineList::narrowBandForAFrame() {
 
 void WidgetOrderLineList::build(Row& row) {
   row.entry = new QWidget(viewport());
+  // A line that becomes the last one or stops being it only changes its gap at the bottom:
+  // the rest of it stays drawn.
+  row.entry->setAttribute(Qt::WA_StaticContents);
   auto* column = new QVBoxLayout(row.entry);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

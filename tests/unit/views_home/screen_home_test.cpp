@@ -196,6 +196,10 @@ TEST_F(HomeScreen, ALineAddedToALongOrderMovesWhatWasDrawnOfTheOthers) {
   ASSERT_NE(kept, nullptr);
   test::PaintWatch keptLine;
   keptLine.watchInside(kept);
+  QWidget* wasLast = list->builtLine(29);  // gains its gap below, nothing else
+  ASSERT_NE(wasLast, nullptr);
+  test::PaintWatch wasLastLine;
+  wasLastLine.watchInside(wasLast);
 
   items.push_back(added);
   setContext(context);
@@ -204,6 +208,9 @@ TEST_F(HomeScreen, ALineAddedToALongOrderMovesWhatWasDrawnOfTheOthers) {
   ASSERT_EQ(list->builtLine(28), kept);
   EXPECT_EQ(list->scrollOffset(), list->maxScrollOffset());
   EXPECT_TRUE(keptLine.painted.isEmpty()) << keptLine.painted.join(", ").toStdString();
+  ASSERT_EQ(list->builtLine(29), wasLast);
+  EXPECT_FALSE(wasLastLine.painted.contains(QStringLiteral("orderItemName")))
+      << wasLastLine.painted.join(", ").toStdString();
   // What the window shows is what a fresh drawing of the screen shows.
   const QImage shown = screen->screen()->grabWindow(screen->winId()).toImage();
   EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
