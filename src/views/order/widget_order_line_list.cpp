@@ -168,12 +168,12 @@ int WidgetOrderLineList::scrollOffset() const { return verticalScrollBar()->valu
 
 int WidgetOrderLineList::maxScrollOffset() const { return verticalScrollBar()->maximum(); }
 
-bool WidgetOrderLineList::buildVisible(int width) {
+bool WidgetOrderLineList::buildVisible(int width, int offset) {
   const int viewHeight = viewport()->height();
   const int margin = qRound(viewHeight * kNearViewShare);
-  const Band near{scrollOffset() - margin, scrollOffset() + viewHeight + margin};
+  const Band near{offset - margin, offset + viewHeight + margin};
   // The frame of a rebuild makes only what it shows; lines made before stay while near.
-  const Band wanted = bandNarrow_ ? Band{scrollOffset(), scrollOffset() + viewHeight} : near;
+  const Band wanted = bandNarrow_ ? Band{offset, offset + viewHeight} : near;
   bool changed = false;
   int top = 0;
   for (Row& row : rows_) {
@@ -201,14 +201,18 @@ void WidgetOrderLineList::relayout() {
   const int width = viewport()->width();
   // A list shown to its end stays there while measured heights replace the estimates.
   const bool pinned = maxScrollOffset() > 0 && scrollOffset() == maxScrollOffset();
+  // Where the view stands once the heights are known: it scrolls once, the whole way, rather
+  // than to each estimate and back.
+  const auto settledOffset = [this, pinned] {
+    const int end = std::max(0, contentHeight() - viewport()->height());
+    return pinned ? end : std::min(scrollOffset(), end);
+  };
   // Measured heights move the lines below them; a few passes settle the band.
   for (int pass = 0; pass < 3; ++pass) {
-    verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
-    if (pinned) verticalScrollBar()->setValue(maxScrollOffset());
-    if (!buildVisible(width)) break;
+    if (!buildVisible(width, settledOffset())) break;
   }
   verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+  verticalScrollBar()->setPageStep(viewport()->height());
   if (pinned) verticalScrollBar()->setValue(maxScrollOffset());
   int top = 0;
   for (Row& row : rows_) {

@@ -79,9 +79,9 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   // Builds only the lines in view until the next frame.
   void narrowBandForAFrame();
   void relayout();
-  // Builds the lines that meet the band, drops those far from it, and measures the built ones;
-  // true when a height changed.
-  bool buildVisible(int width);
+  // Builds the lines that meet the band of the view at `offset`, drops those far from it, and
+  // measures the built ones; true when a height changed.
+  bool buildVisible(int width, int offset);
   // Measures a built line unless its height is known for this width and price column; true when
   // the height changed.
   bool measure(Row& row, int width);
