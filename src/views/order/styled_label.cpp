@@ -1,5 +1,7 @@
 #include "views/order/styled_label.h"
 
+#include "views/widgets/text/label_text_painter.h"
+
 #include <QCache>
 #include <QHashFunctions>
 #include <QPainter>

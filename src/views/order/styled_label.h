@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/models/text_style.h"
-#include "views/widgets/text/label_text_painter.h"
 
 #include <QLabel>
 

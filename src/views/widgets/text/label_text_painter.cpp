@@ -122,7 +122,7 @@ GlyphImage largeGlyph(const QRawFont& font, quint32 glyph, const QColor& color, 
   return filled;
 }
 
-QTextLayout& layOutLines(QTextLayout& layout, int width) {
+void layOutLines(QTextLayout& layout, int width) {
   layout.beginLayout();
   qreal y = 0;
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -131,7 +131,6 @@ QTextLayout& layOutLines(QTextLayout& layout, int width) {
     y += line.height();
   }
   layout.endLayout();
-  return layout;
 }
 
 void paintLargeGlyphs(QPainter& painter, const QRect& room, const LabelText& text) {
