@@ -8,8 +8,10 @@
 #include "core/ui/display_scale.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 
 #include <algorithm>
 #include <set>
@@ -280,20 +282,30 @@ TEST_F(OrderLines, APriceOfAnotherWidthMovesTheWholeColumn) {
   EXPECT_EQ(oneColumnWidth("short again"), narrow);
 }
 
+// What the window shows after each step was drawn, only what changed drawn again, is what a
+// fresh panel draws.
 TEST_F(OrderLines, TheLastLineRemovedAndAddedAgainIsDrawnAsAFreshPanelDrawsIt) {
   const Json lines = Json::array(
       {test::plainLine("Soup", 2, 100),
        test::plainLine("Tea", 1, 50, Json::array(), Json::array({test::modifier("Lemon", 1, 10)})),
        test::plainLine("Steak with a name long enough to wrap", 1, "12345.50")});
+  const auto drawFrame = [](QWidget& window) {
+    QEvent frame(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&window, &frame);
+  };
   auto updated = shownPanel();
-  showLines(*updated, lines);
-  showLines(*updated, Json::array({lines[0], lines[1]}));
-  showLines(*updated, lines);
+  for (const Json& step : {lines, Json::array({lines[0], lines[1]}), lines}) {
+    showLines(*updated, step);
+    drawFrame(*updated);
+  }
   auto fresh = shownPanel();
   showLines(*fresh, lines);
   time->advance(3s);  // the counters and the scroll reach their ends
   QCoreApplication::processEvents();
-  EXPECT_EQ(updated->grab().toImage(), fresh->grab().toImage());
+  drawFrame(*updated);
+  const QImage shown = updated->screen()->grabWindow(updated->winId()).toImage();
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+            fresh->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(OrderLines, EmptyPanelWithoutContext) {
