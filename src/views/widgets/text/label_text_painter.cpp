@@ -80,10 +80,7 @@ struct GlyphImage {
 };
 
 struct GlyphKey {
-  QString family;
-  QString style;
-  qreal pixelSize;
-  int weight;
+  QRawFont font;
   quint32 glyph;
   QRgb color;
   qreal pixelRatio;
@@ -91,8 +88,7 @@ struct GlyphKey {
 };
 
 size_t qHash(const GlyphKey& key, size_t seed = 0) {
-  return qHashMulti(seed, key.family, key.style, key.pixelSize, key.weight, key.glyph, key.color,
-                    key.pixelRatio);
+  return qHashMulti(seed, key.font, key.glyph, key.color, key.pixelRatio);
 }
 
 QCache<GlyphKey, GlyphImage>& largeGlyphs() {
@@ -114,8 +110,7 @@ GlyphImage fillGlyph(const QPainterPath& outline, const QColor& color, qreal pix
 }
 
 GlyphImage largeGlyph(const QRawFont& font, quint32 glyph, const QColor& color, qreal pixelRatio) {
-  const GlyphKey key{font.familyName(), font.styleName(), font.pixelSize(), font.weight(),
-                     glyph, color.rgba(), pixelRatio};
+  const GlyphKey key{font, glyph, color.rgba(), pixelRatio};
   if (const GlyphImage* known = largeGlyphs().object(key)) return *known;
   GlyphImage filled = fillGlyph(font.pathForGlyph(glyph), color, pixelRatio);
   largeGlyphs().insert(key, new GlyphImage(filled), filled.image.sizeInBytes());
@@ -133,12 +128,12 @@ void layOutLines(QTextLayout& layout, int width) {
   layout.endLayout();
 }
 
-void paintLargeGlyphs(QPainter& painter, const QRect& room, const LabelText& text) {
+void paintLargeGlyphs(QPainter& painter, const QRect& room, const LabelText& text,
+                      qreal pixelRatio) {
   QTextLayout layout(text.text, text.font);
   layout.setTextOption(optionFor(text.flags));
   layOutLines(layout, room.width());
   const QPointF origin = placed(layout.boundingRect().height(), room, text.flags);
-  const qreal pixelRatio = painter.device()->devicePixelRatioF();
   for (const QGlyphRun& run : layout.glyphRuns()) {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
@@ -160,10 +155,11 @@ qreal pixelSize(const QFont& font) {
 }  // namespace
 
 void paintLabelText(QPainter& painter, const QRect& room, const LabelText& text) {
-  if (pixelSize(text.font) * painter.device()->devicePixelRatioF() <= kLargestCachedGlyph) {
+  const qreal pixelRatio = painter.device()->devicePixelRatioF();
+  if (pixelSize(text.font) * pixelRatio <= kLargestCachedGlyph) {
     paintFromGlyphCache(painter, room, text);
   } else {
-    paintLargeGlyphs(painter, room, text);
+    paintLargeGlyphs(painter, room, text, pixelRatio);
   }
 }
 
