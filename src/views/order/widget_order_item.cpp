@@ -21,18 +21,6 @@ namespace gs {
 
 namespace {
 
-TextStyle productNameStyle() { return styleText("small_2"); }
-QColor nameColor() { return styleColor("basic_3", "basic_1", "basic_3"); }
-TextStyle quantityStyle() { return styleText("g_small_2", "small_2", "small_2"); }
-QColor quantityColor() { return nameColor(); }
-// `tertiary` is a light yellow: it reads on the dark grounds only.
-QColor chargedColor() {
-  return isDark() ? styleColor("dark_1", "tertiary", "tertiary")
-                  : styleColor("dark_1", "secondary", "plain_1");
-}
-// Classic's `dark_1` is too light for its light ground, modern's reads on neither of its own.
-QColor subduedColor() { return styleColor("dark_1", isDark() ? "dark_1" : "dark_2", "basic_3"); }
-
 QString money(const Decimal& value) {
   return locate<ToolsMapperDecimal>()->roundPrice_optionalDot(value);
 }
@@ -52,45 +40,11 @@ QVBoxLayout* indentedColumn(QBoxLayout* parent) {
   return column;
 }
 
-StyledLabel* label(const QString& text, const TextStyle& style, const QColor& color,
-                   const char* objectName, QWidget* parent) {
-  auto* result = new StyledLabel(text, style, color, parent);
-  result->setObjectName(QString::fromLatin1(objectName));
-  return result;
-}
-
-StyledLabel* nameLabel(const QString& text, const char* objectName, QWidget* parent) {
-  auto* name = label(text, productNameStyle(), nameColor(), objectName, parent);
-  name->setWordWrap(true);
-  // A wrapped label may be laid out taller than its text; the text stays on the row's top.
-  name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // A new size policy drops the height-for-width that word wrap asked for; without it the
-  // row takes the height of the label's size hint, often a line more than the text needs.
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  name->setSizePolicy(policy);
-  return name;
-}
-
-// A row of cells sharing the top edge, added to `column`.
-void addTopAlignedRow(QBoxLayout* column, std::initializer_list<QWidget*> cells,
-                      int topMargin = 0) {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, topMargin, 0, 0);
-  row->setSpacing(qRound(w(8)));
-  int stretch = 1;  // the first cell (the name) takes the free width
-  for (QWidget* cell : cells) {
-    if (cell) row->addWidget(cell, stretch, Qt::AlignTop);
-    stretch = 0;
-  }
-  column->addLayout(row);
-}
-
 }  // namespace
 
 WidgetOrderItem::WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLast,
                                  WidgetOrderItemPriceWidthController& controller, QWidget* parent)
-    : QWidget(parent), item_(item), isFirst_(isFirst), controller_(controller) {
+    : QWidget(parent), item_(item), isFirst_(isFirst), controller_(controller), look_(look()) {
   setObjectName(QStringLiteral("WidgetOrderItem"));
   setAttribute(Qt::WA_StaticContents);
   column_ = bareColumn();
@@ -116,8 +70,18 @@ QList<ModifierItem> WidgetOrderItem::shownModifiers(const OrderItem& item) {
   return modifiers;
 }
 
+WidgetOrderItem::Look WidgetOrderItem::look() {
+  // `tertiary` is a light yellow: it reads on the dark grounds only.
+  const QColor charged = isDark() ? styleColor("dark_1", "tertiary", "tertiary")
+                                  : styleColor("dark_1", "secondary", "plain_1");
+  // Classic's `dark_1` is too light for its light ground, modern's reads on neither of its own.
+  const QColor subdued = styleColor("dark_1", isDark() ? "dark_1" : "dark_2", "basic_3");
+  return {styleText("small_2").toFont(), styleColor("basic_3", "basic_1", "basic_3"),
+          styleText("g_small_2", "small_2", "small_2").toFont(), charged, subdued};
+}
+
 void WidgetOrderItem::measureAgain() {
-  for (QWidget* cell : priceCells_) controller_.layout(cell);
+  for (OrderLineRow* row : pricedRows_) controller_.measureAfterFrame(*row);
 }
 
 int WidgetOrderItem::bottomGap(const OrderItem& item, bool isLast) {
@@ -131,11 +95,7 @@ void WidgetOrderItem::setLast(bool isLast) {
 
 bool WidgetOrderItem::applyPriceWidth(int width) {
   bool changed = false;
-  for (QWidget* cell : priceCells_) {
-    if (cell->minimumWidth() == width) continue;
-    cell->setMinimumWidth(width);
-    changed = true;
-  }
+  for (OrderLineRow* row : pricedRows_) changed |= row->setPriceColumnWidth(width);
   // The list asks for the line's new height at once: the nested rows are laid out again now
   // rather than on the next turn of the loop.
   if (changed) column_->activate();
@@ -160,20 +120,18 @@ void WidgetOrderItem::addCompoundLine() {
 }
 
 void WidgetOrderItem::addProduct(QVBoxLayout* column, const ProductItem& product, bool nameOnly) {
-  StyledLabel* name = nameLabel(displayName(product.name()), "orderItemName", this);
-  const int top = isFirst_ ? 0 : qRound(h(12));
+  if (!isFirst_) column->addSpacing(qRound(h(12)));
+  const RowText name = nameText("orderItemName", displayName(product.name()));
   if (nameOnly) {
-    addTopAlignedRow(column, {name}, top);
+    addRow(column, "productRow", name);
     return;
   }
-  StyledLabel* quantity = nullptr;
+  std::optional<RowText> quantity;
   if (product.quantity() != Decimal(1)) {
-    quantity = label(money(product.quantity()), quantityStyle(), quantityColor(),
-                     "orderItemQuantity", this);
+    quantity = quantityText("orderItemQuantity", product.quantity());
   }
-  QWidget* price =
-      priceCell(money(product.cost()), quantityStyle(), quantityColor(), "orderItemPrice");
-  addTopAlignedRow(column, {name, quantity, price}, top);
+  addRow(column, "productRow", name, quantity,
+         price("orderItemPrice", money(product.cost()), look_.nameColor));
 }
 
 void WidgetOrderItem::addModifiers(QVBoxLayout* column, const QList<ModifierItem>& modifiers) {
@@ -182,9 +140,9 @@ void WidgetOrderItem::addModifiers(QVBoxLayout* column, const QList<ModifierItem
   header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(qRound(w(8)));
   block->addLayout(header);
-  StyledLabel* title =
-      label(toString(AppTranslates::orderModifiersTitle), styleText("g_small_2", "small", "small"),
-            subduedColor(), "orderModifiersTitle", this);
+  auto* title = new StyledLabel(toString(AppTranslates::orderModifiersTitle),
+                                styleText("g_small_2", "small", "small"), look_.subduedColor, this);
+  title->setObjectName(QStringLiteral("orderModifiersTitle"));
   header->addWidget(title, 0, Qt::AlignBottom);
   WidgetAppDivider::Options rule;
   rule.color = styleColor("basic_2", "secondary", "basic_3");
@@ -201,35 +159,42 @@ void WidgetOrderItem::addModifiers(QVBoxLayout* column, const QList<ModifierItem
 }
 
 void WidgetOrderItem::addModifierRow(QVBoxLayout* column, const ModifierItem& modifier) {
-  StyledLabel* name = nameLabel(toUpperCaseIfDefault(modifier.name()), "modifierName", this);
+  const RowText name = nameText("modifierName", toUpperCaseIfDefault(modifier.name()));
   if (modifier.quantity() <= Decimal(0)) {
-    addTopAlignedRow(column, {name});
+    addRow(column, "modifierRow", name);
     return;
   }
   const bool charged = modifier.cost() > Decimal(0);
-  auto* quantity =
-      label(money(modifier.quantity()), quantityStyle(), quantityColor(), "modifierQuantity", this);
   const QString amount = (charged ? QStringLiteral("+ ") : QString()) + money(modifier.cost());
-  const QColor amountColor = charged ? chargedColor() : subduedColor();
-  QWidget* price =
-      priceCell(amount, styleText("g_small_2", "small_2", "small_2"), amountColor, "modifierPrice");
-  addTopAlignedRow(column, {name, quantity, price});
+  addRow(column, "modifierRow", name, quantityText("modifierQuantity", modifier.quantity()),
+         price("modifierPrice", amount, charged ? look_.chargedColor : look_.subduedColor));
 }
 
-QWidget* WidgetOrderItem::priceCell(const QString& amount, const TextStyle& style,
-                                    const QColor& color, const char* amountName) {
-  auto* cell = new QWidget(this);
-  cell->setObjectName(QStringLiteral("priceCell"));
-  auto* row = new QHBoxLayout(cell);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  row->addStretch(1);
-  row->addWidget(label(amount, style, color, amountName, cell));
-  row->addWidget(label(QChar(0x00A0) + toUpperCaseIfDefault(QStringLiteral("₽")), quantityStyle(),
-                       quantityColor(), "currency", cell));
-  cell->setMinimumWidth(controller_.cellWidth());
-  priceCells_.push_back(cell);
-  return controller_.layout(cell);
+void WidgetOrderItem::addRow(QVBoxLayout* column, const char* name, const RowText& text,
+                             const std::optional<RowText>& quantity,
+                             const std::optional<OrderLineRow::Price>& price) {
+  auto* row = new OrderLineRow(text, quantity, price, this);
+  row->setObjectName(QString::fromLatin1(name));
+  column->addWidget(row);
+  if (!price) return;
+  row->setPriceColumnWidth(controller_.cellWidth());
+  pricedRows_.push_back(row);
+  controller_.measureAfterFrame(*row);
+}
+
+RowText WidgetOrderItem::nameText(const char* role, const QString& text) const {
+  return {role, text, look_.name, look_.nameColor};
+}
+
+RowText WidgetOrderItem::quantityText(const char* role, const Decimal& quantity) const {
+  return {role, money(quantity), look_.amount, look_.nameColor};
+}
+
+OrderLineRow::Price WidgetOrderItem::price(const char* role, const QString& amount,
+                                           const QColor& color) const {
+  return {{role, amount, look_.amount, color},
+          {"currency", QChar(0x00A0) + toUpperCaseIfDefault(QStringLiteral("₽")), look_.amount,
+           look_.nameColor}};
 }
 
 }  // namespace gs

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/order_item.h"
-#include "core/models/text_style.h"
+#include "views/order/order_line_row.h"
 
 #include <QWidget>
 
@@ -42,16 +42,31 @@ class WidgetOrderItem : public QWidget {
   void addProduct(QVBoxLayout* column, const ProductItem& product, bool nameOnly);
   void addModifiers(QVBoxLayout* column, const QList<ModifierItem>& modifiers);
   void addModifierRow(QVBoxLayout* column, const ModifierItem& modifier);
-  // The amount and the currency right-aligned in a cell of the shared price column.
-  QWidget* priceCell(const QString& amount, const TextStyle& style, const QColor& color,
-                     const char* amountName);
+  // A row of `column`; a priced one joins the shared price column.
+  void addRow(QVBoxLayout* column, const char* name, const RowText& text,
+              const std::optional<RowText>& quantity = {},
+              const std::optional<OrderLineRow::Price>& price = {});
+  RowText nameText(const char* role, const QString& text) const;
+  RowText quantityText(const char* role, const Decimal& quantity) const;
+  OrderLineRow::Price price(const char* role, const QString& amount, const QColor& color) const;
+
+  // The line's fonts and colours, looked up once for all its texts.
+  struct Look {
+    QFont name;
+    QColor nameColor;
+    QFont amount;
+    QColor chargedColor;
+    QColor subduedColor;
+  };
+  static Look look();
 
   OrderItem item_;
   bool isFirst_;
   WidgetOrderItemPriceWidthController& controller_;
+  Look look_;
   QVBoxLayout* column_;
   QSpacerItem* bottomGap_;
-  std::vector<QWidget*> priceCells_;
+  std::vector<OrderLineRow*> pricedRows_;
 };
 
 }  // namespace gs

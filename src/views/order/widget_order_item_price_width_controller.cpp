@@ -2,6 +2,7 @@
 
 #include "core/ui/display_scale.h"
 #include "support/logger/log.h"
+#include "views/order/order_line_row.h"
 #include "views/order/style_keys.h"
 
 #include <algorithm>
@@ -13,27 +14,26 @@ WidgetOrderItemPriceWidthController::WidgetOrderItemPriceWidthController(
     std::function<void()> onComplete)
     : onComplete_(std::move(onComplete)) {}
 
-// One timer for all the cells of a frame: a frame of a long order registers a hundred.
-QWidget* WidgetOrderItemPriceWidthController::layout(QWidget* cell) {
-  pending_.emplace_back(cell);
+// One timer for all the rows of a frame: a frame of a long order registers a hundred.
+void WidgetOrderItemPriceWidthController::measureAfterFrame(OrderLineRow& row) {
+  pending_.emplace_back(&row);
   if (pending_.size() == 1) {
     frameEnd_ = scheduler().singleShot(milliseconds(0), [this] { measurePending(); });
   }
-  return cell;
 }
 
-// Cells made while these are measured (the completion lays lines out) wait for a timer of
+// Rows made while these are measured (the completion lays lines out) wait for a timer of
 // their own.
 void WidgetOrderItemPriceWidthController::measurePending() {
-  for (const QPointer<QWidget>& cell : std::exchange(pending_, {})) measure(cell);
+  for (const QPointer<OrderLineRow>& row : std::exchange(pending_, {})) measure(row);
 }
 
-// A cell takes at least 70.w. Its text's own width counts, not the minimum it was given, so
-// that a cell kept from an earlier cycle measures as a new one would.
-void WidgetOrderItemPriceWidthController::measure(const QPointer<QWidget>& cell) {
-  // A cell removed before its frame ended is not measured.
-  if (!cell) return;
-  checkWidth(std::max(qRound(w(70)), cell->sizeHint().width()));
+// A price takes at least 70.w. Its text's own width counts, not the column it was given, so
+// that a row kept from an earlier cycle measures as a new one would.
+void WidgetOrderItemPriceWidthController::measure(const QPointer<OrderLineRow>& row) {
+  // A row removed before its frame ended is not measured.
+  if (!row) return;
+  checkWidth(std::max(qRound(w(70)), row->priceWidth()));
 }
 
 void WidgetOrderItemPriceWidthController::checkWidth(double width) {

@@ -3,7 +3,6 @@
 #include "support/timers/scheduler.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -12,15 +11,17 @@
 
 namespace gs {
 
-// Finds one width for every price cell of the order list: each drawn cell is measured once
-// after its frame; when as many cells were measured as the list expects, the widest becomes
-// the minimum width of all and `onComplete` applies it.
+class OrderLineRow;
+
+// Finds one width for the price column of the order list: each priced row is measured once
+// after its frame; when as many prices were measured as the list expects, the widest becomes
+// the column's width in every row and `onComplete` applies it.
 class WidgetOrderItemPriceWidthController {
  public:
   explicit WidgetOrderItemPriceWidthController(std::function<void()> onComplete);
 
-  // Registers the cell for a measurement after the current frame and returns it.
-  QWidget* layout(QWidget* cell);
+  // Has the row's price measured after the current frame.
+  void measureAfterFrame(OrderLineRow& row);
   // One measurement; ignored once the cycle is complete.
   void checkWidth(double width);
   // Starts a new measuring cycle.
@@ -33,14 +34,14 @@ class WidgetOrderItemPriceWidthController {
   // The common width once the cycle is complete; none before (and when nothing was wider
   // than 0).
   std::optional<double> width() const;
-  // The minimum width a price cell is given: the common width, else the one of the last
-  // completed cycle, so that the column holds still while it is measured again; 70.w before
-  // any cycle completed.
+  // The width the price column is given: the common width, else the one of the last completed
+  // cycle, so that the column holds still while it is measured again; 70.w before any cycle
+  // completed.
   int cellWidth() const;
 
  private:
   void measurePending();
-  void measure(const QPointer<QWidget>& cell);
+  void measure(const QPointer<OrderLineRow>& row);
 
   // The last completed cycle's common width; a new cycle leaves it.
   std::optional<double> lastWidth_;
@@ -49,8 +50,8 @@ class WidgetOrderItemPriceWidthController {
   int measuredCount_ = 0;
   bool fullCreated_ = false;
   std::function<void()> onComplete_;
-  // Cells waiting for the end of their frame.
-  std::vector<QPointer<QWidget>> pending_;
+  // Rows waiting for the end of their frame.
+  std::vector<QPointer<OrderLineRow>> pending_;
   std::unique_ptr<Timer> frameEnd_;
 };
 

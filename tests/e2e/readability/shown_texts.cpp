@@ -98,6 +98,7 @@ void addPainted(QList<ShownText>& texts, QWidget& owner, const PaintedTextSource
                 const QWidget& screen) {
   for (const PaintedText& painted : source.paintedTexts()) {
     ShownText shown = shownAt(owner, painted.text, painted.box.toAlignedRect(), screen);
+    if (!painted.role.isEmpty()) shown.name = painted.role;
     shown.color = painted.color;
     shown.ground = painted.ground;
     shown.font = painted.font;

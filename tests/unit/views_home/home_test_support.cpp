@@ -16,6 +16,7 @@
 #include "views/display_views.h"
 #include "views/order/styled_label.h"
 #include "views/service/widget_general_dialog.h"
+#include "views/widgets/text/painted_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,10 +120,18 @@ Json modifier(const char* name, Json quantity, Json cost) {
   return Json{{"name", name}, {"quantity", quantity}, {"price", cost}, {"cost", cost}};
 }
 
-QStringList textsOf(const QWidget* root, const char* objectName) {
+QStringList textsOf(const QWidget* root, const char* name) {
+  const QString wanted = QString::fromLatin1(name);
   QStringList texts;
-  for (const QLabel* label : root->findChildren<QLabel*>(QString::fromLatin1(objectName))) {
-    if (label->isVisibleTo(root)) texts << label->text();
+  for (const QWidget* widget : root->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(root)) continue;
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (label && label->objectName() == wanted) texts << label->text();
+    if (const auto* source = dynamic_cast<const PaintedTextSource*>(widget)) {
+      for (const PaintedText& text : source->paintedTexts()) {
+        if (text.role == wanted) texts << text.text;
+      }
+    }
   }
   return texts;
 }

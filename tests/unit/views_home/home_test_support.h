@@ -66,8 +66,9 @@ Json plainLine(const char* name, Json quantity, Json cost, Json productModifiers
                Json lineModifiers = Json::array());
 Json modifier(const char* name, Json quantity, Json cost);
 
-// Texts of the visible labels under `root` with this object name, in tree order.
-QStringList textsOf(const QWidget* root, const char* objectName);
+// Texts under `root` of this name, in tree order: of the visible labels with this object name
+// and the visible widgets' own texts of this role.
+QStringList textsOf(const QWidget* root, const char* name);
 QString textOf(const QWidget* root, const char* objectName);
 // The colour a styled label draws with.
 QColor colorOf(const QWidget* root, const char* objectName);

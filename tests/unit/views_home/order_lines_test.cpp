@@ -1,5 +1,6 @@
 #include "app/models/order_item.h"
 #include "home_test_support.h"
+#include "views/order/order_line_row.h"
 #include "views/order/widget_order.h"
 #include "views/order/widget_order_item.h"
 #include "views/order/widget_order_item_price_width_controller.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 
@@ -128,14 +128,15 @@ TEST_F(OrderLines, PriceColumnAlignsAfterTheMeasuringCycle) {
   const double common = *controller.width();
   EXPECT_GT(common, w(70));
 
-  // The rebuild after completion gives every cell the common width; its measurements are ignored.
+  // The rebuild after completion gives every price the common width; its measurements are
+  // ignored.
   items.clear();
   for (const Json& cost : {Json(5), Json(80)})
     items.push_back(draw(test::plainLine("Dish", 1, cost)));
   time->advance(0ms);
   EXPECT_EQ(controller.measuredCount(), 3);
   for (const auto& item : items) {
-    EXPECT_EQ(item->findChild<QWidget*>("priceCell")->minimumWidth(), qRound(common));
+    EXPECT_EQ(item->findChild<OrderLineRow*>("productRow")->priceColumnWidth(), qRound(common));
   }
 
   controller.reset();
@@ -254,20 +255,22 @@ TEST_F(OrderLines, APriceOfAnotherWidthMovesTheWholeColumn) {
        test::plainLine("Tea", 1, 50, Json::array(), Json::array({test::modifier("Lemon", 1, 10)})),
        test::plainLine("Cake", 1, 120)});
   auto panel = shownPanel();
-  // All price cells start at one x and have one width, and all amounts end at one x: then the
-  // column's width.
+  // All amounts end at one x, all currencies at one x, and the price column has one width in
+  // every priced row: then that width.
   const auto oneColumnWidth = [&](const char* change) {
-    std::set<int> lefts, widths, amountEnds;
-    for (const QWidget* cell : panel->findChildren<QWidget*>("priceCell")) {
-      const int left = cell->mapTo(panel.get(), QPoint()).x();
-      lefts.insert(left);
-      widths.insert(cell->width());
-      const QLabel* amount = cell->findChildren<QLabel*>().value(0);  // before the currency
-      amountEnds.insert(left + amount->geometry().right());
+    std::set<int> widths, amountEnds, currencyEnds;
+    for (const OrderLineRow* row : panel->findChildren<OrderLineRow*>()) {
+      if (row->priceWidth() == 0) continue;
+      const int left = row->mapTo(panel.get(), QPoint()).x();
+      widths.insert(row->priceColumnWidth());
+      for (const PaintedText& text : row->paintedTexts()) {
+        if (text.role.endsWith("Price")) amountEnds.insert(left + text.box.right());
+        if (text.role == "currency") currencyEnds.insert(left + text.box.right());
+      }
     }
-    EXPECT_EQ(lefts.size(), 1u) << change;
     EXPECT_EQ(widths.size(), 1u) << change;
     EXPECT_EQ(amountEnds.size(), 1u) << change;
+    EXPECT_EQ(currencyEnds.size(), 1u) << change;
     return *widths.begin();
   };
   showLines(*panel, lines);

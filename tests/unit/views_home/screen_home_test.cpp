@@ -209,7 +209,7 @@ TEST_F(HomeScreen, ALineAddedToALongOrderMovesWhatWasDrawnOfTheOthers) {
   EXPECT_EQ(list->scrollOffset(), list->maxScrollOffset());
   EXPECT_TRUE(keptLine.painted.isEmpty()) << keptLine.painted.join(", ").toStdString();
   ASSERT_EQ(list->builtLine(29), wasLast);
-  EXPECT_FALSE(wasLastLine.painted.contains(QStringLiteral("orderItemName")))
+  EXPECT_FALSE(wasLastLine.painted.contains(QStringLiteral("productRow")))
       << wasLastLine.painted.join(", ").toStdString();
   // What the window shows is what a fresh drawing of the screen shows.
   const QImage shown = screen->screen()->grabWindow(screen->winId()).toImage();

@@ -17,7 +17,8 @@ struct PaintedText {
   // below the widget (a banner, a photo), translucent when it veils that.
   QColor ground;
   QFont font;
-  bool fits = true;  // the drawn text needs no more room than the box gives it
+  bool fits = true;   // the drawn text needs no more room than the box gives it
+  QString role = {};  // what the text is ("modifierName") where the widget draws several kinds
 };
 
 // A widget that draws texts itself tells which, so that they can be checked like labels.
