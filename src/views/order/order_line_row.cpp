@@ -16,8 +16,6 @@ namespace {
 constexpr int kNameFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 constexpr int kLineFlags = Qt::AlignLeft | Qt::AlignVCenter;
 
-int spacing() { return qRound(w(8)); }
-
 QSize lineSizeOf(const RowText& text) { return lineSize(text.text, text.font); }
 
 }  // namespace
@@ -27,16 +25,19 @@ OrderLineRow::OrderLineRow(RowText name, std::optional<RowText> quantity,
     : QWidget(parent),
       name_(std::move(name)),
       quantity_(std::move(quantity)),
-      price_(std::move(price)) {
+      price_(std::move(price)),
+      spacing_(qRound(w(8))) {
+  if (quantity_) quantitySize_ = lineSizeOf(*quantity_);
+  if (price_) {
+    amountSize_ = lineSizeOf(price_->amount);
+    currencySize_ = lineSizeOf(price_->currency);
+  }
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
 }
 
-int OrderLineRow::priceWidth() const {
-  if (!price_) return 0;
-  return lineSizeOf(price_->amount).width() + lineSizeOf(price_->currency).width();
-}
+int OrderLineRow::priceWidth() const { return amountSize_.width() + currencySize_.width(); }
 
 int OrderLineRow::priceColumnWidth() const { return std::max(minimumPriceColumn_, priceWidth()); }
 
@@ -52,41 +53,44 @@ bool OrderLineRow::setPriceColumnWidth(int width) {
 
 int OrderLineRow::sideWidth() const {
   int width = 0;
-  if (quantity_) width += spacing() + lineSizeOf(*quantity_).width();
-  if (price_) width += spacing() + priceColumnWidth();
+  if (quantity_) width += spacing_ + quantitySize_.width();
+  if (price_) width += spacing_ + priceColumnWidth();
   return width;
+}
+
+int OrderLineRow::nameHeight(int width) const {
+  if (nameHeightAt_.first != width) {
+    nameHeightAt_ = {width, textSize(name_.text, name_.font, kNameFlags, width).height()};
+  }
+  return nameHeightAt_.second;
 }
 
 // As a row of cells would lie: the name takes the free width, the others their own, each from
 // the top; the amount and the currency share the height of the taller of the two.
 QList<OrderLineRow::Placed> OrderLineRow::placed(int width) const {
   const int nameWidth = std::max(0, width - sideWidth());
-  QList<Placed> texts{{&name_,
-                       {0, 0, nameWidth, textSize(name_.text, name_.font, kNameFlags, nameWidth).height()},
-                       kNameFlags}};
+  QList<Placed> texts{{&name_, {0, 0, nameWidth, nameHeight(nameWidth)}, kNameFlags}};
   int x = nameWidth;
   if (quantity_) {
-    const QSize size = lineSizeOf(*quantity_);
-    texts.append({&*quantity_, {QPoint(x + spacing(), 0), size}, kLineFlags});
-    x += spacing() + size.width();
+    texts.append({&*quantity_, {QPoint(x + spacing_, 0), quantitySize_}, kLineFlags});
+    x += spacing_ + quantitySize_.width();
   }
   if (price_) {
-    const QSize amount = lineSizeOf(price_->amount);
-    const QSize currency = lineSizeOf(price_->currency);
-    const int height = std::max(amount.height(), currency.height());
-    const int currencyLeft = x + spacing() + priceColumnWidth() - currency.width();
+    const int height = std::max(amountSize_.height(), currencySize_.height());
+    const int currencyLeft = x + spacing_ + priceColumnWidth() - currencySize_.width();
     texts.append({&price_->amount,
-                  {currencyLeft - amount.width(), 0, amount.width(), height},
+                  {currencyLeft - amountSize_.width(), 0, amountSize_.width(), height},
                   kLineFlags});
-    texts.append({&price_->currency, {currencyLeft, 0, currency.width(), height}, kLineFlags});
+    texts.append(
+        {&price_->currency, {currencyLeft, 0, currencySize_.width(), height}, kLineFlags});
   }
   return texts;
 }
 
+// Sizes of absent texts are invalid, -1 high.
 int OrderLineRow::heightForWidth(int width) const {
-  int height = 0;
-  for (const Placed& text : placed(width)) height = std::max(height, text.box.bottom() + 1);
-  return height;
+  return std::max({nameHeight(std::max(0, width - sideWidth())), quantitySize_.height(),
+                   amountSize_.height(), currencySize_.height()});
 }
 
 QSize OrderLineRow::sizeHint() const {

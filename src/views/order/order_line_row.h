@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace gs {
 
@@ -58,10 +59,17 @@ class OrderLineRow : public QWidget, public PaintedTextSource {
   QList<Placed> placed(int width) const;
   // The width the quantity and the price take, with the space before each.
   int sideWidth() const;
+  int nameHeight(int width) const;
 
   RowText name_;
   std::optional<RowText> quantity_;
   std::optional<Price> price_;
+  // Measured once: layouts ask a row for its sizes many times.
+  int spacing_;
+  QSize quantitySize_;
+  QSize amountSize_;
+  QSize currencySize_;
+  mutable std::pair<int, int> nameHeightAt_{-1, 0};  // the last width asked and its answer
   int minimumPriceColumn_ = 0;
 };
 
