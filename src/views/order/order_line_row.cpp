@@ -81,8 +81,7 @@ QList<OrderLineRow::Placed> OrderLineRow::placed(int width) const {
     texts.append({&price_->amount,
                   {currencyLeft - amountSize_.width(), 0, amountSize_.width(), height},
                   kLineFlags});
-    texts.append(
-        {&price_->currency, {currencyLeft, 0, currencySize_.width(), height}, kLineFlags});
+    texts.append({&price_->currency, {currencyLeft, 0, currencySize_.width(), height}, kLineFlags});
   }
   return texts;
 }
@@ -113,8 +112,8 @@ QList<PaintedText> OrderLineRow::paintedTexts() const {
   for (const Placed& item : placed(width())) {
     const RowText& text = *item.text;
     const int needed = textSize(text.text, text.font, item.flags, item.box.width()).width();
-    texts.append({text.text, item.box, text.color, QColor(), text.font,
-                  needed <= item.box.width(), QString::fromLatin1(text.role)});
+    texts.append({text.text, item.box, text.color, QColor(), text.font, needed <= item.box.width(),
+                  QString::fromLatin1(text.role)});
   }
   return texts;
 }

@@ -46,9 +46,12 @@ WidgetOrderItem::WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLas
                                  WidgetOrderItemPriceWidthController& controller, QWidget* parent)
     : QWidget(parent), item_(item), isFirst_(isFirst), controller_(controller), look_(look()) {
   setObjectName(QStringLiteral("WidgetOrderItem"));
+  // A line that becomes the last one or stops being it only changes its gap at the bottom:
+  // the rest of it stays drawn.
   setAttribute(Qt::WA_StaticContents);
   column_ = bareColumn();
   setLayout(column_);
+  if (!isFirst_) column_->addWidget(orderDivider(this));
   if (item_.isCompound()) {
     addCompoundLine();
   } else {

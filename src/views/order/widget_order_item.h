@@ -14,8 +14,8 @@ namespace gs {
 
 class WidgetOrderItemPriceWidthController;
 
-// One order line: the product with quantity and amount and its modifiers; a compound line is a
-// heading with its two halves indented below it.
+// One order line: a divider above it (but above the first), the product with quantity and amount
+// and its modifiers; a compound line is a heading with its two halves indented below it.
 class WidgetOrderItem : public QWidget {
  public:
   WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLast,

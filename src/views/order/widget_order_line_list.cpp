@@ -1,13 +1,11 @@
 #include "views/order/widget_order_line_list.h"
 
 #include "core/ui/display_scale.h"
-#include "views/order/order_divider.h"
 #include "views/order/widget_order_item.h"
 #include "views/order/widget_order_item_price_width_controller.h"
 
 #include <QMultiHash>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <numeric>
@@ -39,7 +37,7 @@ void WidgetOrderLineList::setLines(const QList<OrderItem>& lines) {
   rows_ = takeRows(lines);
   // A kept line counts in the new measuring cycle like a new one.
   for (Row& row : rows_) {
-    if (row.entry) row.line->measureAgain();
+    if (row.line) row.line->measureAgain();
   }
   narrowBandForAFrame();
   relayout();
@@ -91,7 +89,7 @@ void WidgetOrderLineList::setLast(Row& row, bool isLast) {
   row.height += WidgetOrderItem::bottomGap(row.item, isLast) -
                 WidgetOrderItem::bottomGap(row.item, row.isLast);
   row.isLast = isLast;
-  if (row.entry) row.line->setLast(isLast);
+  if (row.line) row.line->setLast(isLast);
 }
 
 void WidgetOrderLineList::narrowBandForAFrame() {
@@ -103,32 +101,20 @@ void WidgetOrderLineList::narrowBandForAFrame() {
 }
 
 void WidgetOrderLineList::build(Row& row) {
-  row.entry = new QWidget(viewport());
-  // A line that becomes the last one or stops being it only changes its gap at the bottom:
-  // the rest of it stays drawn.
-  row.entry->setAttribute(Qt::WA_StaticContents);
-  auto* column = new QVBoxLayout(row.entry);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  if (!row.isFirst) column->addWidget(orderDivider(row.entry));
-  row.line = new WidgetOrderItem(row.item, row.isFirst, row.isLast, controller_, row.entry);
-  column->addWidget(row.line);
+  row.line = new WidgetOrderItem(row.item, row.isFirst, row.isLast, controller_, viewport());
   // Shown below the view and placed once the list has scrolled: the view moves what it has
   // drawn only while nothing in it waits to be drawn.
-  row.entry->move(0, viewport()->height());
-  row.entry->show();
+  row.line->move(0, viewport()->height());
+  row.line->show();
 }
 
-void WidgetOrderLineList::drop(Row& row) {
-  delete row.entry.data();
-  row.line = nullptr;
-}
+void WidgetOrderLineList::drop(Row& row) { delete row.line.data(); }
 
 void WidgetOrderLineList::applyPriceWidth() {
   const int width = controller_.cellWidth();
   bool changed = false;
   for (Row& row : rows_) {
-    if (!row.entry || !row.line->applyPriceWidth(width)) continue;
+    if (!row.line || !row.line->applyPriceWidth(width)) continue;
     row.measuredFor = {-1, -1};
     changed = true;
   }
@@ -137,11 +123,11 @@ void WidgetOrderLineList::applyPriceWidth() {
 
 int WidgetOrderLineList::builtLineCount() const {
   return static_cast<int>(
-      std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.entry; }));
+      std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return !row.line.isNull(); }));
 }
 
 WidgetOrderItem* WidgetOrderLineList::builtLine(int index) const {
-  if (index < 0 || index >= lineCount() || !rows_[index].entry) return nullptr;
+  if (index < 0 || index >= lineCount() || !rows_[index].line) return nullptr;
   return rows_[index].line;
 }
 
@@ -178,9 +164,9 @@ bool WidgetOrderLineList::buildVisible(int width, int offset) {
   int top = 0;
   for (Row& row : rows_) {
     const int bottom = top + row.height;
-    if (!row.entry && wanted.meets(top, bottom)) build(row);
-    if (row.entry && !near.meets(top, bottom)) drop(row);
-    if (row.entry) changed |= measure(row, width);
+    if (!row.line && wanted.meets(top, bottom)) build(row);
+    if (row.line && !near.meets(top, bottom)) drop(row);
+    if (row.line) changed |= measure(row, width);
     top += row.height;
   }
   return changed;
@@ -190,8 +176,8 @@ bool WidgetOrderLineList::measure(Row& row, int width) {
   const std::pair<int, int> key{width, controller_.cellWidth()};
   if (row.measuredFor == key) return false;
   row.measuredFor = key;
-  const int measured = row.entry->heightForWidth(width);
-  const int actual = measured > 0 ? measured : row.entry->sizeHint().height();
+  const int measured = row.line->heightForWidth(width);
+  const int actual = measured > 0 ? measured : row.line->sizeHint().height();
   return std::exchange(row.height, actual) != actual;
 }
 
@@ -216,7 +202,7 @@ void WidgetOrderLineList::relayout() {
   if (pinned) verticalScrollBar()->setValue(maxScrollOffset());
   int top = 0;
   for (Row& row : rows_) {
-    if (row.entry) row.entry->setGeometry(0, top - scrollOffset(), width, row.height);
+    if (row.line) row.line->setGeometry(0, top - scrollOffset(), width, row.height);
     top += row.height;
   }
   relayouting_ = false;

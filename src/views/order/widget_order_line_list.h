@@ -56,9 +56,8 @@ class WidgetOrderLineList : public QAbstractScrollArea {
     // The list width and price cell width `height` was measured for; none while estimated or
     // after a change of the line.
     std::pair<int, int> measuredFor{-1, -1};
-    // The divider above the line and the line, while built.
-    QPointer<QWidget> entry;
-    WidgetOrderItem* line = nullptr;
+    // The line, while built.
+    QPointer<WidgetOrderItem> line;
   };
   // A vertical span of the content, in content coordinates.
   struct Band {
