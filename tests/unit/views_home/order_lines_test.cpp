@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLayout>
+#include <QMap>
 #include <QPointer>
 #include <QScreen>
 
@@ -142,6 +144,29 @@ TEST_F(OrderLines, PriceColumnAlignsAfterTheMeasuringCycle) {
   controller.reset();
   EXPECT_FALSE(controller.width().has_value());
   EXPECT_EQ(controller.expectedCount(), 0);
+}
+
+// A long name wraps in the width the quantity and the price leave it; those stay on its first
+// line, the price against the right edge, and the row is as tall as the wrapped name.
+TEST_F(OrderLines, ALongNameWrapsBesideTheQuantityAndThePrice) {
+  const auto item = draw(test::plainLine("Grilled salmon steak with lemon butter and herbs", 2,
+                                         "1234.50"));
+  item->resize(320, item->heightForWidth(320));
+  item->layout()->activate();
+  const auto* row = item->findChild<OrderLineRow*>("productRow");
+  ASSERT_NE(row, nullptr);
+  QMap<QString, PaintedText> texts;
+  for (const PaintedText& text : row->paintedTexts()) texts.insert(text.role, text);
+  const QRectF name = texts["orderItemName"].box;
+  const QRectF quantity = texts["orderItemQuantity"].box;
+  const QRectF currency = texts["currency"].box;
+  for (const PaintedText& text : texts) EXPECT_TRUE(text.fits) << text.role.toStdString();
+  EXPECT_GE(name.height(), 2 * quantity.height()) << "the name wraps";
+  EXPECT_LT(name.right(), quantity.left());
+  EXPECT_LT(quantity.right(), texts["orderItemPrice"].box.left());
+  EXPECT_EQ(quantity.top(), name.top());
+  EXPECT_EQ(currency.right(), row->width());
+  EXPECT_EQ(row->height(), name.height());
 }
 
 TEST_F(OrderLines, CycleCountsLineModifiersButNotProductModifiers) {
