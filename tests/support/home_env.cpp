@@ -8,6 +8,7 @@
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
 #include "views/display_views.h"
+#include "views/widgets/text/painted_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -24,10 +25,24 @@ void setUpHomeServices(QSize screen) {
   locate<ServiceDisplayScale>()->init(QSizeF(screen), 1.0);
 }
 
+QList<NamedText> namedTexts(const QWidget* root) {
+  QList<NamedText> texts;
+  for (const QWidget* widget : root->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(root)) continue;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      texts.append({label->objectName(), label->text()});
+    }
+    if (const auto* source = dynamic_cast<const PaintedTextSource*>(widget)) {
+      for (const PaintedText& text : source->paintedTexts()) texts.append({text.role, text.text});
+    }
+  }
+  return texts;
+}
+
 QStringList visibleTexts(const QWidget* root) {
   QStringList texts;
-  for (const QLabel* label : root->findChildren<QLabel*>()) {
-    if (!label->text().trimmed().isEmpty() && label->isVisibleTo(root)) texts << label->text();
+  for (const NamedText& named : namedTexts(root)) {
+    if (!named.text.trimmed().isEmpty()) texts << named.text;
   }
   return texts;
 }

@@ -13,7 +13,15 @@ namespace gs::test {
 // Blocks until done; the caller picks the logger afterwards.
 void setUpHomeServices(QSize screen);
 
-// Texts of the visible, non-empty labels under `root`, in tree order.
+// A text shown under `root`: a visible label's, named by its object name, or one that a visible
+// widget draws itself, named by its role.
+struct NamedText {
+  QString name;
+  QString text;
+};
+// All of them, in tree order.
+QList<NamedText> namedTexts(const QWidget* root);
+// The non-empty ones' texts, in tree order.
 QStringList visibleTexts(const QWidget* root);
 
 }  // namespace gs::test

@@ -1,6 +1,7 @@
 #include "home_renderer.h"
 
 #include "views/home/screen_home.h"
+#include "views/widgets/text/painted_text.h"
 
 #include <QLabel>
 
@@ -43,10 +44,20 @@ QImage HomeRenderer::image() const { return stage_.screen().grab().toImage(); }
 QStringList HomeRenderer::visibleTexts() const {
   const ScreenHome& screen = stage_.screen();
   std::vector<PlacedText> placed;
-  for (const QLabel* label : screen.findChildren<QLabel*>()) {
-    if (label->text().trimmed().isEmpty() || !label->isVisibleTo(&screen)) continue;
-    if (label->visibleRegion().isEmpty()) continue;
-    placed.push_back({QRect(label->mapTo(&screen, QPoint(0, 0)), label->size()), label->text(), 0});
+  const auto place = [&](const QWidget& owner, const QRect& box, const QString& text) {
+    if (text.trimmed().isEmpty()) return;
+    placed.push_back({QRect(owner.mapTo(&screen, box.topLeft()), box.size()), text, 0});
+  };
+  for (const QWidget* widget : screen.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&screen) || widget->visibleRegion().isEmpty()) continue;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      place(*label, label->rect(), label->text());
+    }
+    if (const auto* source = dynamic_cast<const PaintedTextSource*>(widget)) {
+      for (const PaintedText& text : source->paintedTexts()) {
+        place(*widget, text.box.toAlignedRect(), text.text);
+      }
+    }
   }
   // Texts whose vertical centres lie within half a line of the first text of a line read as
   // that line, left to right.

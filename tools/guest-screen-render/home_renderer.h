@@ -20,7 +20,8 @@ class HomeRenderer {
 
   QImage image() const;
   ScreenHome& screen() const { return stage_.screen(); }
-  // Texts of the visible labels, top to bottom, and left to right within a line.
+  // The visible texts, of labels and of widgets that draw their own, top to bottom, and left to
+  // right within a line.
   QStringList visibleTexts() const;
 
  private:

@@ -1,5 +1,7 @@
 #include "home_test_support.h"
 
+#include "home_env.h"
+
 #include "app/di/setup_di.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
@@ -16,7 +18,6 @@
 #include "views/display_views.h"
 #include "views/order/styled_label.h"
 #include "views/service/widget_general_dialog.h"
-#include "views/widgets/text/painted_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,17 +122,9 @@ Json modifier(const char* name, Json quantity, Json cost) {
 }
 
 QStringList textsOf(const QWidget* root, const char* name) {
-  const QString wanted = QString::fromLatin1(name);
   QStringList texts;
-  for (const QWidget* widget : root->findChildren<QWidget*>()) {
-    if (!widget->isVisibleTo(root)) continue;
-    const auto* label = qobject_cast<const QLabel*>(widget);
-    if (label && label->objectName() == wanted) texts << label->text();
-    if (const auto* source = dynamic_cast<const PaintedTextSource*>(widget)) {
-      for (const PaintedText& text : source->paintedTexts()) {
-        if (text.role == wanted) texts << text.text;
-      }
-    }
+  for (const NamedText& named : namedTexts(root)) {
+    if (named.name == QLatin1String(name)) texts << named.text;
   }
   return texts;
 }
