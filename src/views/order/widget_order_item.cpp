@@ -44,7 +44,7 @@ QVBoxLayout* indentedColumn(QBoxLayout* parent) {
 
 WidgetOrderItem::WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLast,
                                  WidgetOrderItemPriceWidthController& controller, QWidget* parent)
-    : QWidget(parent), item_(item), isFirst_(isFirst), controller_(controller), look_(look()) {
+    : QWidget(parent), item_(item), isFirst_(isFirst), controller_(controller), look_(currentLook()) {
   setObjectName(QStringLiteral("WidgetOrderItem"));
   // A line that becomes the last one or stops being it only changes its gap at the bottom:
   // the rest of it stays drawn.
@@ -73,7 +73,7 @@ QList<ModifierItem> WidgetOrderItem::shownModifiers(const OrderItem& item) {
   return modifiers;
 }
 
-WidgetOrderItem::Look WidgetOrderItem::look() {
+WidgetOrderItem::Look WidgetOrderItem::currentLook() {
   // `tertiary` is a light yellow: it reads on the dark grounds only.
   const QColor charged = isDark() ? styleColor("dark_1", "tertiary", "tertiary")
                                   : styleColor("dark_1", "secondary", "plain_1");
@@ -173,11 +173,11 @@ void WidgetOrderItem::addModifierRow(QVBoxLayout* column, const ModifierItem& mo
          price("modifierPrice", amount, charged ? look_.chargedColor : look_.subduedColor));
 }
 
-void WidgetOrderItem::addRow(QVBoxLayout* column, const char* name, const RowText& text,
+void WidgetOrderItem::addRow(QVBoxLayout* column, const char* objectName, const RowText& name,
                              const std::optional<RowText>& quantity,
                              const std::optional<OrderLineRow::Price>& price) {
-  auto* row = new OrderLineRow(text, quantity, price, this);
-  row->setObjectName(QString::fromLatin1(name));
+  auto* row = new OrderLineRow(name, quantity, price, this);
+  row->setObjectName(QString::fromLatin1(objectName));
   column->addWidget(row);
   if (!price) return;
   row->setPriceColumnWidth(controller_.cellWidth());

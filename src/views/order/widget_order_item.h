@@ -29,11 +29,11 @@ class WidgetOrderItem : public QWidget {
   // The space below the line: none under the last one.
   static int bottomGap(const OrderItem& item, bool isLast);
 
-  // Has the price cells measured again in the controller's new cycle.
+  // Has its prices measured again in the controller's new cycle.
   void measureAgain();
   // The last line of a list has no gap below it. The line's height follows on the next turn.
   void setLast(bool isLast);
-  // Gives the price cells this minimum width; true when one of them changed.
+  // Gives its price column at least this width; true when a row changed.
   bool applyPriceWidth(int width);
 
  private:
@@ -43,7 +43,7 @@ class WidgetOrderItem : public QWidget {
   void addModifiers(QVBoxLayout* column, const QList<ModifierItem>& modifiers);
   void addModifierRow(QVBoxLayout* column, const ModifierItem& modifier);
   // A row of `column`; a priced one joins the shared price column.
-  void addRow(QVBoxLayout* column, const char* name, const RowText& text,
+  void addRow(QVBoxLayout* column, const char* objectName, const RowText& name,
               const std::optional<RowText>& quantity = {},
               const std::optional<OrderLineRow::Price>& price = {});
   RowText nameText(const char* role, const QString& text) const;
@@ -58,7 +58,7 @@ class WidgetOrderItem : public QWidget {
     QColor chargedColor;
     QColor subduedColor;
   };
-  static Look look();
+  static Look currentLook();
 
   OrderItem item_;
   bool isFirst_;

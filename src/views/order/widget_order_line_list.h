@@ -21,11 +21,11 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   WidgetOrderLineList(WidgetOrderItemPriceWidthController& controller, QWidget* parent = nullptr);
 
   // New lines. A line whose content is unchanged and that is still first or still not first
-  // keeps its widget and height, and its price cells are measured again; the other lines are
+  // keeps its widget and height, and its prices are measured again; the other lines are
   // made anew.
   void setLines(const QList<OrderItem>& lines);
-  // Gives the built price cells the controller's cell width; lines whose cells changed are
-  // measured again.
+  // Gives the built lines' price columns the controller's width; lines that changed are measured
+  // again.
   void applyPriceWidth();
   // After the next frame, runs to the end of the list in 100 ms.
   void scrollToEndAnimated();
@@ -53,7 +53,7 @@ class WidgetOrderLineList : public QAbstractScrollArea {
     bool isFirst = false;
     bool isLast = false;
     int height = 0;
-    // The list width and price cell width `height` was measured for; none while estimated or
+    // The list width and price column width `height` was measured for; none while estimated or
     // after a change of the line.
     std::pair<int, int> measuredFor{-1, -1};
     // The line, while built.

@@ -175,14 +175,14 @@ TEST_F(OrderLines, CycleCountsLineModifiersButNotProductModifiers) {
                          "A", 1, 10, Json::array({test::modifier("x", 1, 1)}),
                          Json::array({test::modifier("y", 1, 1), test::modifier("z", 0, 0)}))})}};
   EXPECT_EQ(WidgetOrder::expectedPriceCells(Order::fromJson(order)), 3);
-  // Drawn cells: the product, "x" and "y"; "z" has no quantity. Three of three complete.
+  // Drawn prices: the product, "x" and "y"; "z" has no quantity. Three of three complete.
   controller.setExpectedCount(3);
   const auto item = draw(order["orderItems"][0]);
   time->advance(0ms);
   EXPECT_TRUE(controller.fullCreated());
 }
 
-TEST_F(OrderLines, CellsRemovedBeforeTheirFrameAreNotMeasured) {
+TEST_F(OrderLines, PricesRemovedBeforeTheirFrameAreNotMeasured) {
   controller.setExpectedCount(1);
   draw(test::plainLine("Dish", 1, 10)).reset();
   time->advance(0ms);
@@ -269,7 +269,7 @@ TEST_F(OrderLines, LinesLeftAsTheyWereKeepTheirWidgetsAndCountInTheNewCycle) {
       const bool kept = std::ranges::find(step.keptFrom, int(old)) != step.keptFrom.end();
       EXPECT_EQ(!before[old].isNull(), kept) << step.change << " old line " << old;
     }
-    // The kept lines' cells are measured again, or the cycle would never complete.
+    // The kept lines' prices are measured again, or the cycle would never complete.
     EXPECT_TRUE(panel->priceWidthController().fullCreated()) << step.change;
   }
 }
