@@ -44,7 +44,11 @@ QVBoxLayout* indentedColumn(QBoxLayout* parent) {
 
 WidgetOrderItem::WidgetOrderItem(const OrderItem& item, bool isFirst, bool isLast,
                                  WidgetOrderItemPriceWidthController& controller, QWidget* parent)
-    : QWidget(parent), item_(item), isFirst_(isFirst), controller_(controller), look_(currentLook()) {
+    : QWidget(parent),
+      item_(item),
+      isFirst_(isFirst),
+      controller_(controller),
+      look_(currentLook()) {
   setObjectName(QStringLiteral("WidgetOrderItem"));
   // A line that becomes the last one or stops being it only changes its gap at the bottom:
   // the rest of it stays drawn.
@@ -79,8 +83,12 @@ WidgetOrderItem::Look WidgetOrderItem::currentLook() {
                                   : styleColor("dark_1", "secondary", "plain_1");
   // Classic's `dark_1` is too light for its light ground, modern's reads on neither of its own.
   const QColor subdued = styleColor("dark_1", isDark() ? "dark_1" : "dark_2", "basic_3");
-  return {styleText("small_2").toFont(), styleColor("basic_3", "basic_1", "basic_3"),
-          styleText("g_small_2", "small_2", "small_2").toFont(), charged, subdued};
+  return {styleText("small_2").toFont(),
+          styleColor("basic_3", "basic_1", "basic_3"),
+          styleText("g_small_2", "small_2", "small_2").toFont(),
+          charged,
+          subdued,
+          QChar(0x00A0) + toUpperCaseIfDefault(QStringLiteral("₽"))};
 }
 
 void WidgetOrderItem::measureAgain() {
@@ -196,8 +204,7 @@ RowText WidgetOrderItem::quantityText(const char* role, const Decimal& quantity)
 OrderLineRow::Price WidgetOrderItem::price(const char* role, const QString& amount,
                                            const QColor& color) const {
   return {{role, amount, look_.amount, color},
-          {"currency", QChar(0x00A0) + toUpperCaseIfDefault(QStringLiteral("₽")), look_.amount,
-           look_.nameColor}};
+          {"currency", look_.currency, look_.amount, look_.nameColor}};
 }
 
 }  // namespace gs

@@ -57,6 +57,7 @@ class WidgetOrderItem : public QWidget {
     QFont amount;
     QColor chargedColor;
     QColor subduedColor;
+    QString currency;  // as it follows an amount
   };
   static Look currentLook();
 

@@ -1,5 +1,7 @@
 #include "views/widgets/text/label_text_painter.h"
 
+#include "views/widgets/text/text_key.h"
+
 #include <QCache>
 #include <QGlyphRun>
 #include <QHashFunctions>
@@ -37,25 +39,13 @@ QPointF placed(qreal height, const QRect& room, int flags) {
   return {qreal(room.left()), y};
 }
 
-struct LayoutKey {
-  QString text;
-  QFont font;
-  int flags;
-  int width;
-  bool operator==(const LayoutKey&) const = default;
-};
-
-size_t qHash(const LayoutKey& key, size_t seed = 0) {
-  return qHashMulti(seed, key.text, key.font, key.flags, key.width);
-}
-
 // Bounded by entries: the texts of a few screens.
-QCache<LayoutKey, QStaticText>& sharedLayouts() {
-  static QCache<LayoutKey, QStaticText> layouts(2048);
+QCache<TextKey, QStaticText>& sharedLayouts() {
+  static QCache<TextKey, QStaticText> layouts(2048);
   return layouts;
 }
 
-const QStaticText& laidOut(const LayoutKey& key) {
+const QStaticText& laidOut(const TextKey& key) {
   if (const QStaticText* known = sharedLayouts().object(key)) return *known;
   auto* text = new QStaticText(key.text);
   text->setTextFormat(Qt::PlainText);
