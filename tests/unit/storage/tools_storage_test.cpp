@@ -5,6 +5,7 @@
 #include "support/logger/logger_setup.h"
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
+#include "file_faults.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -14,11 +15,7 @@
 
 #include <functional>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 namespace gs {
@@ -135,19 +132,6 @@ std::shared_ptr<BootLines> recordBootLines() {
   return recording;
 }
 
-// Sets or clears the immutable flag, which even root cannot get past; false where the file
-// system or the user cannot set it.
-bool setImmutable(const QString& path, bool immutable) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
-}
-
 TEST_F(StorageTest, CorruptFileIsDeletedAndTheStoreOpensEmpty) {
   const auto boot = recordBootLines();
   writeStoreFile(R"({"ServiceTerminals.keyTerminalId":"abc", "ServicePay)");
@@ -171,10 +155,11 @@ TEST_F(StorageTest, AnUnreadableFileIsClearedAwayAndTheStoreOpensEmptyAndWritabl
   };
   std::vector<Case> cases{
       {"a directory in its place", [] { ASSERT_TRUE(QDir().mkpath(storePath() + "/kept")); }},
-      // Reading the process's own memory at address 0 fails with EIO.
-      {"an I/O error", [] { ASSERT_TRUE(QFile::link("/proc/self/mem", storePath())); }},
   };
-  if (::geteuid() != 0) {
+  if (const QString failing = test::fileThatFailsToRead(); !failing.isEmpty()) {
+    cases.push_back({"an I/O error", [failing] { ASSERT_TRUE(QFile::link(failing, storePath())); }});
+  }
+  if (test::readPermissionBindsThisProcess()) {
     cases.push_back({"no read permission", [] {
                        writeStoreFile(R"({"a":"b"})");
                        QFile(storePath()).setPermissions({});
@@ -217,10 +202,10 @@ TEST_F(StorageTest, ADirectoryInPlaceOfTheStoreIsMovedAsideWithItsContent) {
 // The store cannot be cleared away either: the session keeps its values in memory.
 TEST_F(StorageTest, AStoreThatCannotBeClearedAwayIsKeptInMemory) {
   ASSERT_TRUE(QDir().mkpath(storePath()));
-  if (!setImmutable(storePath(), true)) GTEST_SKIP() << "no immutable flag on this file system";
+  if (!test::setImmutable(storePath(), true)) GTEST_SKIP() << "no immutable flag on this file system";
   const auto boot = recordBootLines();
   test::runTask(initAppSupportWithPrefsRecovery());
-  setImmutable(storePath(), false);
+  test::setImmutable(storePath(), false);
 
   EXPECT_TRUE(boot->lines.last().startsWith("Prefs recovery failed, store kept in memory: "))
       << boot->lines.join('\n').toStdString();
