@@ -8,6 +8,10 @@
 
 namespace gs::test {
 
+// How a test opens a program's output: as lines that end in "\n" on every platform (Windows
+// programs end theirs in "\r\n").
+constexpr QIODevice::OpenMode kReadLines = QIODevice::ReadWrite | QIODevice::Text;
+
 // The environment of a program a test starts: on the given window system, with every per-user
 // folder (the XDG ones, and the profile folders Windows derives its known folders from) under
 // `home`.

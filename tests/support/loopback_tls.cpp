@@ -1,5 +1,7 @@
 #include "loopback_tls.h"
 
+#include "host.h"
+
 #include "test_env.h"
 
 #include <QFile>
@@ -45,6 +47,12 @@ QSslConfiguration loopbackServerTls(LoopbackCertificate which) {
   server.setPrivateKey(QSslKey(readFile(fixturePath(baseName(which) + ".key")), QSsl::Rsa));
   server.setPeerVerifyMode(QSslSocket::VerifyNone);
   return server;
+}
+
+const char* whyNoLoopbackTlsServer() {
+  if (!runsUnderWine()) return nullptr;
+  return "under Wine, Qt's Schannel backend as a server closes every connection in the handshake "
+         "(its client side works against other servers)";
 }
 
 }  // namespace gs::test

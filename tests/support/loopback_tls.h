@@ -13,4 +13,14 @@ QString loopbackCertificatePath(LoopbackCertificate which);
 // trust it, as a client would trust a public authority.
 QSslConfiguration loopbackServerTls(LoopbackCertificate which);
 
+// Why this process cannot serve HTTPS on loopback, or null where it can.
+const char* whyNoLoopbackTlsServer();
+
 }  // namespace gs::test
+
+// Skips the calling test where it could only fail for want of a loopback HTTPS server.
+#define GS_SKIP_WITHOUT_LOOPBACK_TLS_SERVER()                        \
+  if (const char* reason = ::gs::test::whyNoLoopbackTlsServer()) { \
+    GTEST_SKIP() << reason;                                          \
+  }
+

@@ -60,6 +60,9 @@ TextStyle TextStyle::withColor(const QColor& newColor) const {
 QFont TextStyle::toFont() const {
   QFont font;
   font.setFamilies(QStringList{family} + fallbackFamilies);
+  // Outlines fitted to the pixel grid vertically only, as fontconfig has it on Linux: text is
+  // as wide on every platform, so lines break and fit alike.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   if (size && *size > 0) font.setPixelSize(std::max(1, qRound(*size)));
   if (const auto weight = variation(QStringLiteral("wght"))) {
     font.setWeight(static_cast<QFont::Weight>(std::clamp(qRound(*weight), 1, 1000)));

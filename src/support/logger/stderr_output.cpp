@@ -13,13 +13,9 @@ void StderrOutput::output(const OutputEvent& event) {
 }
 
 bool StderrOutput::enabledBySettings() {
-#ifdef Q_OS_WIN
-  return false;
-#else
   const QString value = Settings::instance().logToStderr().trimmed().toLower();
   return value != QLatin1String("false") && value != QLatin1String("off") &&
          value != QLatin1String("0");
-#endif
 }
 
 }  // namespace gs

@@ -32,7 +32,7 @@ class BootProcess : public ::testing::Test {
     env.remove("GUEST_SCREEN_SETTINGS");
     if (!fault.isEmpty()) env.insert("GS_TEST_FAULT", fault);
     process.setProcessEnvironment(env);
-    process.start(program, args);
+    process.start(program, args, test::kReadLines);
     ASSERT_TRUE(process.waitForStarted());
   }
   // The boot log lines without their "[BOOT +<ms>ms] " stamps; `stamps` gets those.

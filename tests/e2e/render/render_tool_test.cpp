@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& arguments) {
   QProcess tool;
-  tool.start(toolPath(), arguments);
+  tool.start(toolPath(), arguments, test::kReadLines);
   EXPECT_TRUE(tool.waitForFinished(120000)) << tool.errorString().toStdString();
   return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
           QString::fromUtf8(tool.readAllStandardError())};

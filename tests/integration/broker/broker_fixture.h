@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
@@ -31,21 +32,10 @@ constexpr std::chrono::seconds kBrokerAway{40};
 
 inline QString scriptPath() { return QDir(test::fixturePath("")).absoluteFilePath("../../scripts/broker"); }
 
-struct Outcome {
-  int exitCode = -1;
-  QString output;
-};
+using Outcome = test::HostOutcome;
 
 inline Outcome run(const QString& program, const QStringList& arguments, std::chrono::seconds limit = 60s) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, arguments);
-  if (!process.waitForFinished(static_cast<int>(std::chrono::milliseconds(limit).count()))) {
-    process.kill();
-    process.waitForFinished();
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAll())};
+  return test::runOnHost(program, arguments, limit);
 }
 
 // The private broker node of scripts/broker, started once for this executable.

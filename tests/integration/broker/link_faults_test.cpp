@@ -187,7 +187,8 @@ class ShutdownProcess : public LinkFaultsTest {
     auto env = test::isolatedEnvironment(home.path(), test::usualEndRequest().qpaPlatform);
     env.insert("GUEST_SCREEN_SETTINGS", settings.fileName());
     process.setProcessEnvironment(env);
-    process.start(GS_GUEST_SCREEN_BINARY, {QString::fromStdString(test::FakeBackend::samplePayloadData().dump())});
+    process.start(GS_GUEST_SCREEN_BINARY, {QString::fromStdString(test::FakeBackend::samplePayloadData().dump())},
+                  test::kReadLines);
     ASSERT_TRUE(process.waitForStarted());
   }
   QString log() {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,16 @@ INSTANTIATE_TEST_SUITE_P(Sources, UncaughtErrors,
 
 struct Fatal {
   const char* mode;
-  const char* type;
+  const char* type;     // patterns: a native crash is a signal on Linux, an exception on Windows
   const char* message;
   const char* frame;  // a function the stack must name
 };
+
+bool matches(const nlohmann::json& value, const char* pattern) {
+  const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
+  return value.is_string() &&
+         expression.match(QString::fromStdString(value.get<std::string>())).hasMatch();
+}
 
 class FatalErrors : public ::testing::TestWithParam<Fatal> {};
 
@@ -62,15 +69,16 @@ TEST_P(FatalErrors, LeaveAReportWithTheStackThatTheNextStartSends) {
   QProcess child;
   startChild(child, GetParam().mode, service);
   ASSERT_TRUE(child.waitForFinished());
-  EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+  // Windows ends an aborted process with status 3 rather than as a crash.
+  EXPECT_TRUE(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
   ASSERT_TRUE(QFile::exists(CrashClient::pendingReportPath()));
   EXPECT_TRUE(service.events.empty());
 
   ASSERT_TRUE(CrashClient::init(service.dsn(), "1.0.0"));  // the next start
   ASSERT_TRUE(test::runUntil([&] { return service.events.size() == 1; }));
   const auto& event = service.events[0];
-  EXPECT_EQ(event["exception"]["values"][0]["type"], GetParam().type);
-  EXPECT_EQ(event["exception"]["values"][0]["value"], GetParam().message);
+  EXPECT_TRUE(matches(event["exception"]["values"][0]["type"], GetParam().type)) << event.dump();
+  EXPECT_TRUE(matches(event["exception"]["values"][0]["value"], GetParam().message)) << event.dump();
   const std::string stack = event["extra"].value("stack", "");
   EXPECT_NE(stack.find(GetParam().frame), std::string::npos) << stack;
   EXPECT_TRUE(test::runUntil([] { return !QFile::exists(CrashClient::pendingReportPath()); }));
@@ -79,8 +87,9 @@ TEST_P(FatalErrors, LeaveAReportWithTheStackThatTheNextStartSends) {
 INSTANTIATE_TEST_SUITE_P(Kinds, FatalErrors,
                          ::testing::Values(Fatal{"terminate", "std::runtime_error",
                                                  "terminate failed", "CrashClient11onTerminate"},
-                                           Fatal{"segv", "FatalSignal",
-                                                 "The previous run ended on signal 11",
+                                           Fatal{"segv", "FatalSignal|FatalException",
+                                                 "The previous run ended on (signal 11|"
+                                                 "exception 0xc0000005)",
                                                  "gsCrashChildWriteThroughNull"}));
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST(PlainHttpClient, GivesUpAfterThirtySeconds) {
 }
 
 TEST(PlainHttpClient, TrustsAPrivateAuthorityOnlyThroughTheSetting) {
+  GS_SKIP_WITHOUT_LOOPBACK_TLS_SERVER();
   using test::LoopbackCertificate;
   test::FakeHttpService service(test::loopbackServerTls(LoopbackCertificate::privateCa));
   service.respond("GET", "/ok", test::FakeResponse::text("fine", 200));
@@ -124,6 +125,7 @@ class Backend : public ::testing::Test {
 };
 
 TEST_F(Backend, FetchGoesOverHttpsWithTheApiKey) {
+  GS_SKIP_WITHOUT_LOOPBACK_TLS_SERVER();
   LoopbackServer server(true, backend);
   auto service = locate<ServiceDrovikBuildConfig>();
   const QString plainUrl = "http://" + server.hostWithPort() + "/api/v01/config-app/app-id/";
@@ -140,6 +142,7 @@ TEST_F(Backend, FetchGoesOverHttpsWithTheApiKey) {
 }
 
 TEST_F(Backend, InitDevAppliesTheBackendConfigurationAndSavesItsFonts) {
+  GS_SKIP_WITHOUT_LOOPBACK_TLS_SERVER();
   LoopbackServer server(true, backend);
   auto service = locate<ServiceDrovikBuildConfig>();
   service->setDebugUrl(server.origin() + "/api/v01/config-app/app-id/");
@@ -168,6 +171,7 @@ TEST_F(Backend, InitDevFallsBackToTheBuiltInConfiguration) {
 }
 
 TEST_F(Backend, AFontThatCannotBeFetchedStopsTheDownload) {
+  GS_SKIP_WITHOUT_LOOPBACK_TLS_SERVER();
   LoopbackServer server(true, backend);
   FontsLoader loader;
   const Json document = Json::parse(R"({"brands": [{"config": {"design_config_basic": {

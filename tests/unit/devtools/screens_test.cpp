@@ -16,6 +16,7 @@
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
+#include "loopback_tls.h"
 #include "test_env.h"
 #include "views/debug/screen_debug.h"
 
@@ -218,6 +219,7 @@ TEST_F(DeveloperScreen, AFailedLoadLeavesTheConfigurationAndSaysSo) {
 }
 
 TEST_F(DeveloperScreen, ALoadAppliesTheBackendConfigurationAndKeepsTheAddress) {
+  GS_SKIP_WITHOUT_LOOPBACK_TLS_SERVER();
   auto logs = test::recordLogs();
   test::FakeJson document = test::FakeConfigBackend::shippedDocument();
   document["general_config"]["config"]["preset"] = "modern";
