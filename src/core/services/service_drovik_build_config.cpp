@@ -141,8 +141,9 @@ QCoro::Task<QByteArray> ServiceDrovikBuildConfig::fetchDocument(QString secret, 
   QString secureUrl = url;
   secureUrl.replace(QLatin1String("http://"), QLatin1String("https://"));
   const PlainHttpClient::Headers headers{{QByteArrayLiteral("Authorization"), secret.toUtf8()}};
-  PlainHttpClient client;
-  const PlainHttpResponse response = co_await client.get(QUrl(secureUrl), headers);
+  PlainHttpClient client(kMaxDocumentBytes);
+  auto fetching = client.get(QUrl(secureUrl), headers);
+  const PlainHttpResponse response = co_await std::move(fetching);
   if (!response.isSuccess()) {
     throw NetworkError(QStringLiteral("the configuration backend answered %1 %2")
                            .arg(response.status)
@@ -162,7 +163,8 @@ QCoro::Task<BuildConfig> ServiceDrovikBuildConfig::fetchFromBackEnd(QString secr
 QCoro::Task<> ServiceDrovikBuildConfig::setupFonts(QString secret, QString url) {
   const QByteArray body = co_await fetchDocument(secret, url);
   FontsLoader loader;
-  co_await loader.download(hostWithPort(QUrl(debugUrl_)), parseObject(body));
+  auto downloading = loader.download(hostWithPort(QUrl(debugUrl_)), parseObject(body));
+  co_await std::move(downloading);
 }
 
 }  // namespace gs
