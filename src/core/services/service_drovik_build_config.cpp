@@ -99,15 +99,30 @@ QCoro::Task<> ServiceDrovikBuildConfig::init() {
 bool ServiceDrovikBuildConfig::initFromFile() {
   const QString prefix = QStringLiteral("[ServiceDrovikBuildConfig.initFromFile]");
   drovikLogInfo(prefix + " вызван");
+  bool parsed = false;
   try {
     const QByteArray text = ToolsAssets::load(kBuildConfigAsset);
     drovikLogInfo(prefix + " текст файла[" + masked(QString::fromUtf8(text)) + "]");
-    setBuildConfig(BuildConfig::fromJson(parseObject(text)));
+    const BuildConfig config = BuildConfig::fromJson(parseObject(text));
+    parsed = true;
+    setBuildConfig(config);
     drovikLogInfo(prefix + " завершен");
     return true;
   } catch (const std::exception& error) {
     drovikLogError(prefix + " Ошибка", errorText(error));
-    return false;
+  }
+  if (parsed && !current_) useFallbackAfterFileFailure(prefix);
+  return false;
+}
+
+// Without any configuration every reader after this step would fail and the display would
+// start without fonts, assets or texts.
+void ServiceDrovikBuildConfig::useFallbackAfterFileFailure(const QString& prefix) {
+  drovikLogError(prefix + " дизайн файла не собран, подстановка встроенного конфига");
+  try {
+    setBuildConfig(debugConfig());
+  } catch (const std::exception& error) {
+    drovikLogError(prefix + " встроенный конфиг тоже не применен", errorText(error));
   }
 }
 

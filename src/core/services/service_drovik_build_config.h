@@ -26,7 +26,8 @@ class ServiceDrovikBuildConfig {
   // From the backend while backendConfigActive, otherwise from the installation's file.
   QCoro::Task<> init();
   // True when the file was read and applied; every failure is logged and leaves the previous
-  // build configuration in force.
+  // build configuration in force. A file that parses but whose design cannot be built, with
+  // nothing in force yet, leaves the built-in fallback in force, so the display still starts.
   bool initFromFile();
   // From the backend; on any failure the built-in fallback configuration.
   QCoro::Task<> initDev();
@@ -64,6 +65,7 @@ class ServiceDrovikBuildConfig {
 
  private:
   QCoro::Task<QByteArray> fetchDocument(QString secret, QString url);
+  void useFallbackAfterFileFailure(const QString& prefix);
 
   std::optional<BuildConfig> current_;
   bool loadedFromFile_ = false;
