@@ -1,3 +1,4 @@
+#include "app/amqp/amqp_connection.h"
 #include "app/amqp/amqp_service.h"
 #include "broker_fixture.h"
 #include "silent_broker.h"
@@ -97,6 +98,32 @@ TEST_F(AmqpSessionTest, CloseDuringConnectEndsTheAttemptAndReportsNothing) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_FALSE(service.hasClient());
   EXPECT_EQ(brokerConnections(), 0);
+}
+
+// The broker goes silent while the connection stays up: the link holds through three missed
+// heartbeats of 5 s (the client library alone gives up after two) and is lost within the
+// fourth. Before that, the broker hears the display's own heartbeats every period.
+TEST_F(AmqpSessionTest, ASilentBrokerIsLostAfterThreeMissedHeartbeats) {
+  EXPECT_EQ(AmqpConnection::libraryHeartbeatSeconds(5, 3), 8);
+  EXPECT_EQ(AmqpConnection::libraryHeartbeatSeconds(5, 2), 5);
+  EXPECT_EQ(AmqpConnection::libraryHeartbeatSeconds(5, 1), 3);
+  test::SilentBroker relay(broker()->port);
+  relay.answer();
+  service.create(settings(relay.port()));
+  test::runTask(service.connect());
+  ASSERT_EQ(connected, 1);
+  test::runUntil([] { return false; }, 12s);
+  EXPECT_EQ(disconnected, 0) << "lost within two missed heartbeats";
+  EXPECT_EQ(brokerConnections(), 1) << "the broker still hears the display";
+
+  relay.mute();
+  QElapsedTimer silence;
+  silence.start();
+  ASSERT_TRUE(test::runUntil([&] { return disconnected > 0; }, 25s));
+  // Counted from the broker's last frame, which came up to half a period before the mute; the
+  // library alone would have given up 7.5 to 10 s after it.
+  EXPECT_GT(silence.elapsed(), 12500);
+  EXPECT_LE(silence.elapsed(), 17500);
 }
 
 }  // namespace
