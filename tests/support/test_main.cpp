@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "test_env.h"
 
 #include "support/logger/logger_tools.h"
@@ -39,10 +40,7 @@ int main(int argc, char** argv) {
   // Nothing a test does may touch the real user's folders.
   const QString home = QDir(gs::test::testRunDir()).filePath("home");
   QDir().mkpath(home);
-  qputenv("HOME", home.toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
-  qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-  qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
+  gs::test::isolateThisProcess(home);
   qunsetenv(gs::Settings::kPathVariable);
 
   gs::GuardedApplication app(argc, argv);

@@ -26,7 +26,7 @@ QString documentsDir() {
 
 QString appDataDir() {
   if (!overrides().appData.isEmpty()) return overrides().appData;
-  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
 QString assetsDir() {

@@ -3,6 +3,7 @@
 #include "fake_backend.h"
 #include "support/logger/file_source.h"
 #include "support/storage/prefs_store.h"
+#include "child_process.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 
 namespace gs {
 namespace {
@@ -28,11 +28,7 @@ class BootProcess : public ::testing::Test {
     startProgram(fault.isEmpty() ? GS_GUEST_SCREEN_BINARY : GS_GUEST_SCREEN_FAULTS_BINARY, args, fault);
   }
   void startProgram(const char* program, const QStringList& args, const QString& fault) {
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", test::testAppDataDir());
-    env.insert("XDG_CONFIG_HOME", test::testAppDataDir() + "/config");
-    env.insert("XDG_DATA_HOME", test::testAppDataDir() + "/data");
+    auto env = test::isolatedEnvironment(test::testAppDataDir(), qpaPlatform);
     env.remove("GUEST_SCREEN_SETTINGS");
     if (!fault.isEmpty()) env.insert("GS_TEST_FAULT", fault);
     process.setProcessEnvironment(env);
@@ -59,7 +55,7 @@ class BootProcess : public ::testing::Test {
   }
   // The key-value store's file, where the program keeps it under the test's home.
   static QString storeFile() {
-    return test::testAppDataDir() + "/data/guest-screen/shared_preferences.json";
+    return test::localDataDir(test::testAppDataDir()) + "/guest-screen/shared_preferences.json";
   }
   static QJsonValue storedValue(const QString& key) {
     QFile file(storeFile());
@@ -69,6 +65,7 @@ class BootProcess : public ::testing::Test {
   void TearDown() override { stop(); }
 
   QProcess process;
+  const char* qpaPlatform = "offscreen";
   QByteArray output;
 };
 
@@ -130,13 +127,14 @@ TEST_F(BootProcess, TheShippedProgramHasNoTestFaults) {
 
 // A request to end the process runs the orderly shutdown: the services are disposed, the health
 // monitor writes its last summary, and the process exits with success.
-TEST_F(BootProcess, TerminationSignalsEndTheProcessInOrder) {
-  for (int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal);
+TEST_F(BootProcess, EndRequestsEndTheProcessInOrder) {
+  for (const test::EndRequest& request : test::endRequests()) {
+    SCOPED_TRACE(request.name);
     output.clear();
+    qpaPlatform = request.qpaPlatform;
     start({});
     ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }));
-    ::kill(static_cast<pid_t>(process.processId()), signal);
+    ASSERT_TRUE(request.send(process));
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);

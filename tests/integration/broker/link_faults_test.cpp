@@ -1,5 +1,6 @@
 #include "app/services/service_connection_health.h"
 #include "broker_fixture.h"
+#include "child_process.h"
 #include "silent_broker.h"
 #include "sim_publisher.h"
 #include "virtual_time.h"
@@ -7,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include <atomic>
-#include <csignal>
 #include <thread>
 
 namespace gs {
@@ -184,11 +184,7 @@ class ShutdownProcess : public LinkFaultsTest {
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write(QByteArray::fromStdString(backend.settingsJson().dump()));
     settings.close();
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    auto env = test::isolatedEnvironment(home.path(), test::usualEndRequest().qpaPlatform);
     env.insert("GUEST_SCREEN_SETTINGS", settings.fileName());
     process.setProcessEnvironment(env);
     process.start(GS_GUEST_SCREEN_BINARY, {QString::fromStdString(test::FakeBackend::samplePayloadData().dump())});
@@ -198,11 +194,11 @@ class ShutdownProcess : public LinkFaultsTest {
     errors += QString::fromUtf8(process.readAllStandardError());
     return errors;
   }
-  // Sends SIGTERM and answers how long the process took to end (-1: it did not within 10 s).
+  // Asks the process to end and answers how long it took (-1: it did not within 10 s).
   qint64 terminate() {
     QElapsedTimer took;
     took.start();
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (!test::usualEndRequest().send(process)) return -1;
     if (!process.waitForFinished(10000)) return -1;
     return took.elapsed();
   }

@@ -9,7 +9,7 @@
 #include "support/logger/support_printer.h"
 #include "support/registry/registry.h"
 #include "support/settings/settings.h"
-#include "immutable_flag.h"
+#include "file_faults.h"
 #include "test_env.h"
 #include "virtual_time.h"
 

@@ -5,7 +5,7 @@
 #include "support/logger/logger_setup.h"
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
-#include "immutable_flag.h"
+#include "file_faults.h"
 #include "recorders.h"
 #include "test_env.h"
 
@@ -18,7 +18,6 @@
 #include <functional>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 namespace gs {
@@ -196,10 +195,11 @@ TEST_F(StorageTest, AnUnreadableFileIsKeptAndTheSessionRunsInMemory) {
   };
   std::vector<Case> cases{
       {"a directory in its place", [] { ASSERT_TRUE(QDir().mkpath(storePath() + "/kept")); }},
-      // Reading the process's own memory at address 0 fails with EIO.
-      {"an I/O error", [] { ASSERT_TRUE(QFile::link("/proc/self/mem", storePath())); }},
   };
-  if (::geteuid() != 0) {
+  if (const QString failing = test::fileThatFailsToRead(); !failing.isEmpty()) {
+    cases.push_back({"an I/O error", [failing] { ASSERT_TRUE(QFile::link(failing, storePath())); }});
+  }
+  if (test::readPermissionBindsThisProcess()) {
     cases.push_back({"no read permission", [] {
                        writeStoreFile(R"({"a":"b"})");
                        QFile(storePath()).setPermissions({});

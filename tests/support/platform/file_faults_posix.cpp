@@ -1,20 +1,16 @@
-#include "immutable_flag.h"
+#include "file_faults.h"
 
 #include <QFile>
 
-#ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#endif
 
 namespace gs::test {
 
-#ifdef Q_OS_LINUX
-
-bool setImmutable(const QString& directory, bool immutable) {
-  const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
+bool setImmutable(const QString& path, bool immutable) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   int flags = 0;
   bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
@@ -24,10 +20,10 @@ bool setImmutable(const QString& directory, bool immutable) {
   return done;
 }
 
-#else
+// Reading the process's own memory at address 0 fails with EIO.
+QString fileThatFailsToRead() { return QStringLiteral("/proc/self/mem"); }
 
-bool setImmutable(const QString&, bool) { return false; }
-
-#endif
+// Root reads whatever the mode says.
+bool readPermissionBindsThisProcess() { return ::geteuid() != 0; }
 
 }  // namespace gs::test
