@@ -109,7 +109,7 @@ QByteArray storageKey(bool create) {
   const QString path = keyPath();
   QByteArray key = readKey(path);
   if (create && key.size() != crypto_secretbox_KEYBYTES) {
-    key = key.isEmpty() ? createKey(path) : replaceUnusableKey(path, key.size());
+    key = QFileInfo::exists(path) ? replaceUnusableKey(path, key.size()) : createKey(path);
   }
   return key.size() == crypto_secretbox_KEYBYTES ? key : QByteArray();
 }

@@ -118,7 +118,7 @@ TEST_F(StorageTest, AKeyFileOfTheWrongSizeIsReplacedOnce) {
   const QString keyPath = QDir(test::testAppDataDir()).filePath("storage.key");
   auto& storage = open();
   storage.putString(kAuthKey, kToken);
-  for (const QByteArray& damaged : {QByteArray("short"), QByteArray(64, 'k')}) {
+  for (const QByteArray& damaged : {QByteArray("short"), QByteArray(64, 'k'), QByteArray()}) {
     SCOPED_TRACE(damaged.size());
     {
       QFile key(keyPath);
@@ -132,7 +132,7 @@ TEST_F(StorageTest, AKeyFileOfTheWrongSizeIsReplacedOnce) {
     EXPECT_EQ(QFileInfo(keyPath).size(), 32);
     EXPECT_EQ(QFile(keyPath).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
   }
-  EXPECT_EQ(logLines().filter("instead of 32; it is replaced by a new key").size(), 2)
+  EXPECT_EQ(logLines().filter("instead of 32; it is replaced by a new key").size(), 3)
       << logLines().join('\n').toStdString();
   EXPECT_FALSE(QFile::exists(keyPath + ".new"));
 }
