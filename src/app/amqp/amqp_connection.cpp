@@ -2,6 +2,8 @@
 
 #include "support/platform/socket_time.h"
 
+#include <algorithm>
+
 #include <amqp.h>
 #include <amqp_tcp_socket.h>
 
@@ -139,6 +141,37 @@ void AmqpConnection::open(const AmqpSettings& settings) {
   if (opened.reply_type != AMQP_RESPONSE_NORMAL)
     throw rpcError(state_, opened, AmqpErrorKind::connectionError, connectionOpen_, channelOpen_);
   channelOpen_ = true;
+  tuneHeartbeat(settings.maxMissedHeartbeats);
+}
+
+int AmqpConnection::libraryHeartbeatSeconds(int negotiatedSeconds, int maxMissed) {
+  return (negotiatedSeconds * std::max(maxMissed, 1) + 1) / 2;
+}
+
+// The library sends its heartbeats at its own, longer period; this connection sends one every
+// negotiated period, which is what the broker expects to hear.
+void AmqpConnection::tuneHeartbeat(int maxMissed) {
+  heartbeatPeriod_ = std::chrono::seconds(amqp_get_heartbeat(state_));
+  if (heartbeatPeriod_.count() == 0) return;
+  const int status = amqp_tune_connection(
+      state_, amqp_get_channel_max(state_), amqp_get_frame_max(state_),
+      libraryHeartbeatSeconds(static_cast<int>(heartbeatPeriod_.count()), maxMissed));
+  if (status != AMQP_STATUS_OK) throw AmqpError(AmqpErrorKind::connectionFailed, libraryText(status));
+  nextHeartbeat_ = std::chrono::steady_clock::now() + heartbeatPeriod_;
+}
+
+void AmqpConnection::sendHeartbeatIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if (heartbeatPeriod_.count() == 0 || now < nextHeartbeat_) return;
+  amqp_frame_t heartbeat{};
+  heartbeat.frame_type = AMQP_FRAME_HEARTBEAT;
+  heartbeat.channel = 0;
+  const int status = amqp_send_frame(state_, &heartbeat);
+  if (status != AMQP_STATUS_OK) {
+    connectionOpen_ = channelOpen_ = false;
+    throw AmqpError(AmqpErrorKind::connectionError, libraryText(status));
+  }
+  nextHeartbeat_ = now + heartbeatPeriod_;
 }
 
 void AmqpConnection::requireChannel() const {
@@ -175,6 +208,7 @@ void AmqpConnection::consume(const QString& queue, const QString& consumerTag,
 }
 
 AmqpConnection::Event AmqpConnection::next(std::chrono::milliseconds limit, QByteArray& body) {
+  sendHeartbeatIfDue();
   amqp_maybe_release_buffers(state_);
   amqp_envelope_t envelope{};
   timeval wait = timevalOf(limit);

@@ -40,8 +40,14 @@ class AmqpConnection {
   // Closes channel and connection with their handshakes; failures are ignored.
   void closeOrderly();
 
+  // The heartbeat period the library is given so that it gives up on a silent broker only
+  // after `maxMissed` negotiated periods: it gives up after two of its own periods.
+  static int libraryHeartbeatSeconds(int negotiatedSeconds, int maxMissed);
+
  private:
   void destroy();
+  void tuneHeartbeat(int maxMissed);
+  void sendHeartbeatIfDue();
   void requireChannel() const;
   Event handleBrokerFrame();
 
@@ -51,6 +57,8 @@ class AmqpConnection {
   bool connectionOpen_ = false;
   bool channelOpen_ = false;
   bool consuming_ = false;
+  std::chrono::seconds heartbeatPeriod_{0};
+  std::chrono::steady_clock::time_point nextHeartbeat_;
 };
 
 }  // namespace gs

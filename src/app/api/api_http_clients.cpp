@@ -3,6 +3,7 @@
 #include "app/api/refresh_token_interceptor.h"
 #include "app/services/service_auth.h"
 #include "support/registry/registry.h"
+#include "support/rest/cleartext_guard_interceptor.h"
 #include "support/rest/compact_log_interceptor.h"
 #include "support/rest/crash_capture_interceptor.h"
 #include "support/rest/http_client_builder.h"
@@ -11,11 +12,18 @@ namespace gs {
 
 namespace {
 
-// The crash reporter's capture is added last but placed first, so it sees every error.
-void addCrashCapture(HttpClient& client) {
-  client.interceptors().insert(client.interceptors().begin(),
-                               std::make_shared<CrashCaptureInterceptor>());
+// The guard goes before every other step, so a refused request is neither configured nor
+// logged; the crash reporter's capture is added last but placed first, so it sees every error.
+void addGuardAndCrashCapture(HttpClient& client) {
+  auto& list = client.interceptors();
+  list.insert(list.begin(), std::make_shared<CleartextGuardInterceptor>());
+  list.insert(list.begin(), std::make_shared<CrashCaptureInterceptor>());
 }
+
+// A token answer is a few kilobytes; the terminals and payloads services answer with small
+// records too, but a payload may carry a long configuration.
+constexpr HttpLimits kAuthLimits{.maxBodyBytes = 64 * 1024};
+constexpr HttpLimits kServiceLimits{.maxBodyBytes = 1024 * 1024};
 
 }  // namespace
 
@@ -28,7 +36,8 @@ void ApiHttpClients::configureBearer(HttpRequestOptions& options) {
 }
 
 std::shared_ptr<HttpClient> ApiHttpClients::auth() {
-  return HttpClientBuilder::instance(addCrashCapture, {}, HttpLogType::compact);
+  return HttpClientBuilder::instance(addGuardAndCrashCapture, {}, HttpLogType::compact,
+                                     kAuthLimits);
 }
 
 std::shared_ptr<HttpClient> ApiHttpClients::terminals() {
@@ -36,9 +45,9 @@ std::shared_ptr<HttpClient> ApiHttpClients::terminals() {
       [](HttpClient& client) {
         client.interceptors().push_back(std::make_shared<CompactLogInterceptor>());
         client.interceptors().push_back(std::make_shared<RefreshTokenInterceptor>(retry()));
-        addCrashCapture(client);
+        addGuardAndCrashCapture(client);
       },
-      configureBearer, HttpLogType::none);
+      configureBearer, HttpLogType::none, kServiceLimits);
 }
 
 std::shared_ptr<HttpClient> ApiHttpClients::payloads() {
@@ -46,18 +55,18 @@ std::shared_ptr<HttpClient> ApiHttpClients::payloads() {
       [](HttpClient& client) {
         auto& list = client.interceptors();
         list.insert(list.begin(), std::make_shared<RefreshTokenInterceptor>(retry()));
-        addCrashCapture(client);
+        addGuardAndCrashCapture(client);
       },
-      configureBearer, HttpLogType::compact);
+      configureBearer, HttpLogType::compact, kServiceLimits);
 }
 
 std::shared_ptr<HttpClient> ApiHttpClients::retry() {
   return HttpClientBuilder::instance(
       [](HttpClient& client) {
         client.interceptors().push_back(std::make_shared<CompactLogInterceptor>());
-        addCrashCapture(client);
+        addGuardAndCrashCapture(client);
       },
-      configureBearer, HttpLogType::none);
+      configureBearer, HttpLogType::none, kServiceLimits);
 }
 
 }  // namespace gs

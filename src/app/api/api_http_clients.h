@@ -5,10 +5,14 @@
 namespace gs {
 
 // The HTTP clients of the backend services, each assembled with its interceptors in order:
-//   auth:      crash capture, request configuration (nothing added), compact log
-//   terminals: crash capture, request configuration (bearer), compact log, token refresh
-//   payloads:  crash capture, token refresh, request configuration (bearer), compact log
-//   retry:     crash capture, request configuration (bearer), compact log
+//   auth:      crash capture, cleartext guard, request configuration (nothing added), compact log
+//   terminals: crash capture, cleartext guard, request configuration (bearer), compact log,
+//              token refresh
+//   payloads:  crash capture, cleartext guard, token refresh, request configuration (bearer),
+//              compact log
+//   retry:     crash capture, cleartext guard, request configuration (bearer), compact log
+// Bodies are capped at 64 KiB for the auth server and 1 MiB for the others; every call ends
+// within 60 s.
 // The retry client repeats the calls that the token refresh renewed.
 class ApiHttpClients {
  public:

@@ -53,13 +53,15 @@ QCoro::Task<ErrorResolution> RefreshTokenInterceptor::onQueuedError(HttpClientEr
   std::optional<AuthData> fresh;
   std::optional<ErrorObject> failure;
   try {
-    fresh = co_await locate<ServiceAuth>()->getNewToken(false);
+    auto refreshing = locate<ServiceAuth>()->getNewToken(false);
+    fresh = co_await std::move(refreshing);
   } catch (...) {
     failure = ErrorObject(std::current_exception());
   }
   if (fresh) {
     logD("[RefreshTokenInterceptor] Repeat request after refresh token " + url);
-    co_return co_await repeat(error.request(), "Bearer " + fresh->accessToken);
+    auto repeating = repeat(error.request(), "Bearer " + fresh->accessToken);
+    co_return co_await std::move(repeating);
   }
   co_return co_await afterFailedRefresh(std::move(error), std::move(*failure));
 }

@@ -115,7 +115,10 @@ void applyStartPayload() {
   locate<ServicePayloads>()->setData(RootPayload{1, *App::startPayload()});
 }
 
-QCoro::Task<> resolveDeviceName() { co_await locate<ServiceDevice>()->getDeviceName(); }
+QCoro::Task<> resolveDeviceName() {
+  auto resolving = locate<ServiceDevice>()->getDeviceName();
+  co_await std::move(resolving);
+}
 
 QString releaseLabel() {
   auto info = locate<WrapperPackageInfo>();

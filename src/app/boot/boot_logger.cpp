@@ -131,7 +131,8 @@ QCoro::Task<bool> BootLogger::step(QString name, std::function<QCoro::Task<>()> 
     co_await body();
     co_return true;
   };
-  auto result = co_await step<bool>(std::move(name), wrapped, timeout, continueOnError);
+  auto stepping = step<bool>(std::move(name), wrapped, timeout, continueOnError);
+  auto result = co_await std::move(stepping);
   co_return result.has_value();
 }
 

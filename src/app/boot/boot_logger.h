@@ -87,8 +87,8 @@ QCoro::Task<std::optional<T>> BootLogger::step(QString name, std::function<QCoro
   std::exception_ptr failure;
   try {
     auto task = detail::invokeOwned<T>(std::move(body));
-    T value = timeout ? co_await withTimeout(std::move(task), *timeout, timedOutMessage(name))
-                      : co_await std::move(task);
+    if (timeout) task = withTimeout(std::move(task), *timeout, timedOutMessage(name));
+    T value = co_await std::move(task);
     end(name, true);
     co_return value;
   } catch (...) {

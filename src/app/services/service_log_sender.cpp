@@ -56,7 +56,8 @@ void ServiceLogSender::updateTimer() {
 QCoro::Task<> ServiceLogSender::sendLogs() {
   const qsizetype aged = dropBefore(clock().epochMicros() - kMaxAgeMicros);
   if (aged > 0) logI(QStringLiteral("Удалено старых логов: ") + QString::number(aged));
-  co_await push(queued());
+  auto pushing = push(queued());
+  co_await std::move(pushing);
 }
 
 QCoro::Task<> ServiceLogSender::push(Batch batch) {
@@ -68,7 +69,8 @@ QCoro::Task<> ServiceLogSender::push(Batch batch) {
   QString error;
   sending_ = true;
   try {
-    const PlainHttpResponse response = co_await http_.post(pushUrl(), body, headers);
+    auto posting = http_.post(pushUrl(), body, headers);
+    const PlainHttpResponse response = co_await std::move(posting);
     if (QString::number(response.status).startsWith('2')) {
       sending_ = false;
       removeSent(batch);

@@ -22,6 +22,8 @@ class ServiceLogSender : public Disposable, public std::enable_shared_from_this<
   using Batch = std::vector<Entry>;
 
   static constexpr std::size_t kMaxQueued = 1001;
+  // The log service answers a push with a short status text at most.
+  static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
   static constexpr milliseconds kSendInterval{300 * 1000};
   static constexpr qint64 kMaxAgeMicros = 86400LL * 1000 * 1000;
   static inline const QString kPushPath = QStringLiteral("/loki/api/v1/push/mobile");
@@ -59,7 +61,7 @@ class ServiceLogSender : public Disposable, public std::enable_shared_from_this<
 
   std::deque<Entry> queue_;
   std::unique_ptr<Timer> timer_;
-  PlainHttpClient http_;
+  PlainHttpClient http_{kMaxAnswerBytes};
   bool sending_ = false;
 };
 

@@ -2,12 +2,12 @@
 
 #include "app/boot/boot_logger.h"
 #include "support/app/app_support.h"
+#include "support/crash/crash_reporter.h"
+#include "support/logger/log.h"
 #include "support/registry/registry.h"
 #include "support/storage/prefs_store.h"
 #include "support/storage/tools_storage.h"
-#include "support/timers/clock.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,19 +15,22 @@ namespace gs {
 
 namespace {
 
-void logDetected(const QString& what, const std::exception& error) {
+void logCorruptStore(const StorageFormatError& error) {
   auto& boot = BootLogger::instance();
-  boot.log(what + errorText(error));
+  boot.log(QStringLiteral("Corrupt prefs detected: ") + errorText(error));
   boot.log(QStringLiteral("Corrupt prefs stack:\n") + readableTypeName(typeid(error)));
 }
 
-// A directory in place of the store was not written by the program: keep its content.
-void moveDirectoryAside(const QString& path) {
-  const QString aside =
-      path + QStringLiteral(".unreadable-") + QString::number(clock().now().toMSecsSinceEpoch());
-  BootLogger::instance().log(QStringLiteral("Moving aside the directory in place of prefs: ") +
-                             aside);
-  if (!QDir().rename(path, aside)) throw StateError(QStringLiteral("Cannot move aside ") + path);
+// A file that could not be read may hold the terminal id, the payload and the tokens: it stays
+// where it is, and the session runs on values kept in memory.
+void runInMemoryAfterReadError(const StorageUnreadableError& error) {
+  const QString line = QStringLiteral("Unreadable prefs detected: %1; nothing deleted, store kept "
+                                      "in memory for this session")
+                           .arg(errorText(error));
+  BootLogger::instance().log(line);
+  logE(line);
+  reportException(error);
+  locate<ToolsStorage>()->openInMemory();
 }
 
 QCoro::Task<> retryAfterDelete() {
@@ -45,9 +48,10 @@ QCoro::Task<> initAppSupportWithPrefsRecovery() {
     co_await AppSupport::init();
     co_return;
   } catch (const StorageFormatError& error) {
-    logDetected(QStringLiteral("Corrupt prefs detected: "), error);
+    logCorruptStore(error);
   } catch (const StorageUnreadableError& error) {
-    logDetected(QStringLiteral("Unreadable prefs detected: "), error);
+    runInMemoryAfterReadError(error);
+    co_return;
   }
   try {
     co_await retryAfterDelete();
@@ -58,20 +62,21 @@ QCoro::Task<> initAppSupportWithPrefsRecovery() {
   }
 }
 
+QString corruptPrefsCopyPath() { return PrefsStore::defaultPath() + QStringLiteral(".corrupt"); }
+
 void deleteCorruptSharedPreferencesFile() {
   auto& boot = BootLogger::instance();
   const QString path = PrefsStore::defaultPath();
-  const QFileInfo file(path);
-  if (!file.exists() && !file.isSymLink()) {
+  if (!QFileInfo(path).isFile()) {
     boot.log(QStringLiteral("No prefs file to delete at: ") + path);
     return;
   }
   boot.log(QStringLiteral("Deleting corrupt prefs file: ") + path);
-  if (file.isDir() && !file.isSymLink()) {
-    moveDirectoryAside(path);
-  } else if (!QFile::remove(path)) {
-    throw StateError(QStringLiteral("Cannot delete ") + path);
-  }
+  // The corrupt bytes stay beside the store for support; only the latest corruption is kept.
+  const QString copy = corruptPrefsCopyPath();
+  QFile::remove(copy);
+  if (!QFile::rename(path, copy)) throw StateError(QStringLiteral("Cannot delete ") + path);
+  boot.log(QStringLiteral("Corrupt prefs content kept in: ") + copy);
 }
 
 }  // namespace gs

@@ -99,15 +99,30 @@ QCoro::Task<> ServiceDrovikBuildConfig::init() {
 bool ServiceDrovikBuildConfig::initFromFile() {
   const QString prefix = QStringLiteral("[ServiceDrovikBuildConfig.initFromFile]");
   drovikLogInfo(prefix + " вызван");
+  bool parsed = false;
   try {
     const QByteArray text = ToolsAssets::load(kBuildConfigAsset);
     drovikLogInfo(prefix + " текст файла[" + masked(QString::fromUtf8(text)) + "]");
-    setBuildConfig(BuildConfig::fromJson(parseObject(text)));
+    const BuildConfig config = BuildConfig::fromJson(parseObject(text));
+    parsed = true;
+    setBuildConfig(config);
     drovikLogInfo(prefix + " завершен");
     return true;
   } catch (const std::exception& error) {
     drovikLogError(prefix + " Ошибка", errorText(error));
-    return false;
+  }
+  if (parsed && !current_) useFallbackAfterFileFailure(prefix);
+  return false;
+}
+
+// Without any configuration every reader after this step would fail and the display would
+// start without fonts, assets or texts.
+void ServiceDrovikBuildConfig::useFallbackAfterFileFailure(const QString& prefix) {
+  drovikLogError(prefix + " дизайн файла не собран, подстановка встроенного конфига");
+  try {
+    setBuildConfig(debugConfig());
+  } catch (const std::exception& error) {
+    drovikLogError(prefix + " встроенный конфиг тоже не применен", errorText(error));
   }
 }
 
@@ -141,8 +156,9 @@ QCoro::Task<QByteArray> ServiceDrovikBuildConfig::fetchDocument(QString secret, 
   QString secureUrl = url;
   secureUrl.replace(QLatin1String("http://"), QLatin1String("https://"));
   const PlainHttpClient::Headers headers{{QByteArrayLiteral("Authorization"), secret.toUtf8()}};
-  PlainHttpClient client;
-  const PlainHttpResponse response = co_await client.get(QUrl(secureUrl), headers);
+  PlainHttpClient client(kMaxDocumentBytes);
+  auto fetching = client.get(QUrl(secureUrl), headers);
+  const PlainHttpResponse response = co_await std::move(fetching);
   if (!response.isSuccess()) {
     throw NetworkError(QStringLiteral("the configuration backend answered %1 %2")
                            .arg(response.status)
@@ -162,7 +178,8 @@ QCoro::Task<BuildConfig> ServiceDrovikBuildConfig::fetchFromBackEnd(QString secr
 QCoro::Task<> ServiceDrovikBuildConfig::setupFonts(QString secret, QString url) {
   const QByteArray body = co_await fetchDocument(secret, url);
   FontsLoader loader;
-  co_await loader.download(hostWithPort(QUrl(debugUrl_)), parseObject(body));
+  auto downloading = loader.download(hostWithPort(QUrl(debugUrl_)), parseObject(body));
+  co_await std::move(downloading);
 }
 
 }  // namespace gs

@@ -13,6 +13,8 @@ namespace gs {
 class ServiceDrovikBuildConfig {
  public:
   static inline const QString kBuildConfigAsset = QStringLiteral("assets/build_config.json");
+  // The largest document taken from the configuration backend (a configuration or a fonts list).
+  static constexpr qint64 kMaxDocumentBytes = 4 * 1024 * 1024;
   // Where the developer screen keeps the address and key it loaded a configuration with.
   static inline const QString keyDebugUrl = QStringLiteral("ServiceDrovikAdapter.keyDebugUrl");
   static inline const QString keyDebugSecret =
@@ -24,7 +26,8 @@ class ServiceDrovikBuildConfig {
   // From the backend while backendConfigActive, otherwise from the installation's file.
   QCoro::Task<> init();
   // True when the file was read and applied; every failure is logged and leaves the previous
-  // build configuration in force.
+  // build configuration in force. A file that parses but whose design cannot be built, with
+  // nothing in force yet, leaves the built-in fallback in force, so the display still starts.
   bool initFromFile();
   // From the backend; on any failure the built-in fallback configuration.
   QCoro::Task<> initDev();
@@ -62,6 +65,7 @@ class ServiceDrovikBuildConfig {
 
  private:
   QCoro::Task<QByteArray> fetchDocument(QString secret, QString url);
+  void useFallbackAfterFileFailure(const QString& prefix);
 
   std::optional<BuildConfig> current_;
   bool loadedFromFile_ = false;

@@ -215,10 +215,11 @@ QString FontsLoader::savedFileName(const QString& value) {
 QCoro::Task<QByteArray> FontsLoader::loadFile(QString base, QString link) {
   const QString url = LinkCore::useGlobalLinkIfNeed(link, base);
   drovikPrint("loading file from url: [" + url + "]");
-  PlainHttpClient client;
+  PlainHttpClient client(kMaxFontFileBytes);
   PlainHttpResponse response;
   try {
-    response = co_await client.get(QUrl(url));
+    auto fetching = client.get(QUrl(url));
+    response = co_await std::move(fetching);
   } catch (...) {
     throwError(canNotLoad(url), std::current_exception(), QStringLiteral("FontsLoader.loadFile"));
   }

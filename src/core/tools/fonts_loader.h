@@ -17,6 +17,9 @@ namespace gs {
 // named by the configuration backend.
 class FontsLoader {
  public:
+  // The largest font file downloaded; families with large scripts take some megabytes.
+  static constexpr qint64 kMaxFontFileBytes = 32 * 1024 * 1024;
+
   // Registers every family of the build configuration that is not already provided.
   QCoro::Task<> loadFonts(BuildConfig buildConfig);
   // Downloads the font files named by the backend's configuration document into the

@@ -15,6 +15,9 @@ QColor& messageBar() {
 QColor AppSupport::messageBarColor() { return messageBar(); }
 void AppSupport::setMessageBarColor(const QColor& color) { messageBar() = color; }
 
-QCoro::Task<> AppSupport::init() { co_await locate<ToolsStorage>()->init(); }
+QCoro::Task<> AppSupport::init() {
+  auto opening = locate<ToolsStorage>()->init();
+  co_await std::move(opening);
+}
 
 }  // namespace gs

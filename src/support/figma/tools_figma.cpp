@@ -107,7 +107,7 @@ QCoro::Task<QByteArray> ToolsFigma::loadFromUrl(QString link) {
   query.addQueryItem(QStringLiteral("ids"), frame.nodeId);
   query.addQueryItem(QStringLiteral("format"), QStringLiteral("png"));
   endpoint.setQuery(query);
-  PlainHttpClient client;
+  PlainHttpClient client(kMaxMockupBytes);
   // Named first: GCC 12 mishandles temporaries built inside a co_await expression.
   const PlainHttpClient::Headers headers{{QByteArray("X-Figma-Token"), xFigmaToken_.toUtf8()}};
   auto listing = client.get(endpoint, headers);

@@ -12,6 +12,9 @@ namespace gs {
 // through the tool's images API, and the stored on/off switch.
 class ToolsFigma {
  public:
+  // The largest answer taken: the frame's listing, or its PNG at full size.
+  static constexpr qint64 kMaxMockupBytes = 40 * 1024 * 1024;
+
   static inline const QString figmaEnabledKey = QStringLiteral("ToolsFigma.figmaEnabledKey");
   static inline const QString figmaUrlKey = QStringLiteral("ToolsFigma.figmaUrlKey");
 

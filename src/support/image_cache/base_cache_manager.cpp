@@ -5,6 +5,7 @@
 #include "support/platform/paths.h"
 #include "support/registry/registry.h"
 #include "support/rest/plain_http_client.h"
+#include "support/rest/reply_size_limit.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
@@ -71,24 +72,10 @@ QCoro::Task<BaseCacheManager::Answer> BaseCacheManager::fetch(QNetworkRequest re
     raw->abort();
   });
   const qint64 maxBytes = files_.limits().maxFileBytes;
-  bool tooLarge = false;
-  const auto cutOffPast = [&tooLarge, raw, maxBytes](qint64 bytes) {
-    if (bytes <= maxBytes || tooLarge) return;
-    tooLarge = true;
-    raw->abort();
-  };
-  // The announced length ends it before the body; a body without one ends where it passes.
-  const auto announced =
-      QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, cutOffPast] {
-        cutOffPast(raw->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-      });
-  const auto received = QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
-                                         [cutOffPast](qint64 bytes, qint64) { cutOffPast(bytes); });
+  ReplySizeLimit sizeLimit(raw, maxBytes);
   co_await raw;
   limit.reset();
-  QObject::disconnect(announced);
-  QObject::disconnect(received);
-  if (tooLarge) {
+  if (sizeLimit.exceeded()) {
     logE(QStringLiteral("Изображение больше %1 байт, загрузка прервана: %2")
              .arg(maxBytes)
              .arg(loggedImageUrl(url)));

@@ -36,32 +36,33 @@ bool FileSource::open(QString* error) {
   return true;
 }
 
-void FileSource::append(const QString& text) {
+bool FileSource::append(const QString& text) {
   QFile file(path_);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
     printToConsole(QStringLiteral("Error while writing file: ") + file.errorString());
-    return;
+    return true;
   }
   file.write(text.left(kMaxEntryChars).toUtf8());
   file.write("\n");
   file.close();
-  if (++rows_ > kRotateAbove) rotate();
+  return ++rows_ <= kRotateAbove || rotate();
 }
 
-void FileSource::rotate() {
+bool FileSource::rotate() {
   QStringList lines = readLines();
   if (lines.size() > kKeepAfterRotate) lines = lines.mid(lines.size() - kKeepAfterRotate);
   QSaveFile file(path_);
   if (!file.open(QIODevice::WriteOnly)) {
     printToConsole(QStringLiteral("Error while writing file: ") + file.errorString());
-    return;
+    return false;
   }
   for (const QString& line : lines) file.write((line + '\n').toUtf8());
   if (!file.commit()) {
     printToConsole(QStringLiteral("Error while writing file: ") + file.errorString());
-    return;
+    return false;
   }
   rows_ = static_cast<int>(lines.size());
+  return true;
 }
 
 QStringList FileSource::readLines() const {

@@ -16,8 +16,9 @@ class FileSource {
 
   // Counts the lines already in the file; false (and `error`) when the file cannot be used.
   bool open(QString* error);
-  // Appends one line; rotates when the file grows past its limit.
-  void append(const QString& text);
+  // Appends one line; rotates when the file grows past its limit. False when that rotation
+  // failed: the file then stays over its limit.
+  [[nodiscard]] bool append(const QString& text);
   QStringList readLines() const;
 
   static constexpr int kMaxEntryChars = 5000;
@@ -25,7 +26,7 @@ class FileSource {
   static constexpr int kKeepAfterRotate = 400;
 
  private:
-  void rotate();
+  bool rotate();
 
   QString path_;
   int rows_ = 0;

@@ -20,8 +20,16 @@ FileSource* LimitedFileOutput::source() {
   return source_ ? &*source_ : nullptr;
 }
 
+// A file that cannot be trimmed would grow with every line and be read whole again on each.
 void LimitedFileOutput::output(const OutputEvent& event) {
-  if (auto* file = source()) file->append(event.text());
+  if (stopped_) return;
+  auto* file = source();
+  if (!file || file->append(event.text())) return;
+  stopped_ = true;
+  std::fprintf(stderr,
+               "Log file %s cannot be trimmed; file logging stops until the next start or until "
+               "it is switched on again\n",
+               qPrintable(file->path()));
 }
 
 }  // namespace gs

@@ -1,6 +1,7 @@
 #include "support/platform/protected_data.h"
 
 #include "support/errors.h"
+#include "support/logger/log.h"
 #include "support/platform/paths.h"
 
 #include <QDir>
@@ -56,16 +57,50 @@ QByteArray readKey(const QString& path) {
   return file.readAll();
 }
 
-// Created with O_EXCL and mode 0600 so the key is never readable by others, not even briefly.
-QByteArray createKey(const QString& path) {
-  QDir().mkpath(QFileInfo(path).path());
+QByteArray freshKey() {
   QByteArray key(crypto_secretbox_KEYBYTES, '\0');
   randombytes_buf(key.data(), static_cast<size_t>(key.size()));
+  return key;
+}
+
+// Created with O_EXCL and mode 0600 so the key is never readable by others, not even briefly.
+// False when the file is there already.
+bool writeNewKeyFile(const QString& path, const QByteArray& key) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0) return readKey(path);  // another writer created it first
+  if (fd < 0) return false;
   const bool written = ::write(fd, key.constData(), static_cast<size_t>(key.size())) == key.size();
   ::close(fd);
-  if (!written) throw StateError(QStringLiteral("Cannot write the storage key file %1").arg(path));
+  if (!written) {
+    QFile::remove(path);
+    throw StateError(QStringLiteral("Cannot write the storage key file %1").arg(path));
+  }
+  return true;
+}
+
+QByteArray createKey(const QString& path) {
+  QDir().mkpath(QFileInfo(path).path());
+  const QByteArray key = freshKey();
+  return writeNewKeyFile(path, key) ? key : readKey(path);  // another writer created it first
+}
+
+// What the old key protected cannot be read any more and is obtained again (tokens by a new
+// login); keeping the key would make every protected write fail for good. The new key is moved
+// over the old one, so a reader sees one whole key or the other.
+QByteArray replaceUnusableKey(const QString& path, qsizetype size) {
+  logTaggedError(QStringLiteral("ProtectedData"),
+                 QStringLiteral("the storage key file %1 holds %2 bytes instead of %3; it is "
+                                "replaced by a new key, and what it protected is obtained again")
+                     .arg(path)
+                     .arg(size)
+                     .arg(crypto_secretbox_KEYBYTES));
+  const QString temporary = path + QStringLiteral(".new");
+  QFile::remove(temporary);
+  const QByteArray key = freshKey();
+  if (!writeNewKeyFile(temporary, key) ||
+      ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+    QFile::remove(temporary);
+    throw StateError(QStringLiteral("Cannot replace the storage key file %1").arg(path));
+  }
   return key;
 }
 
@@ -73,7 +108,9 @@ QByteArray storageKey(bool create) {
   if (sodium_init() < 0) throw StateError(QStringLiteral("libsodium cannot be initialised"));
   const QString path = keyPath();
   QByteArray key = readKey(path);
-  if (key.isEmpty() && create) key = createKey(path);
+  if (create && key.size() != crypto_secretbox_KEYBYTES) {
+    key = QFileInfo::exists(path) ? replaceUnusableKey(path, key.size()) : createKey(path);
+  }
   return key.size() == crypto_secretbox_KEYBYTES ? key : QByteArray();
 }
 

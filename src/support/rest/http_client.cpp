@@ -1,5 +1,6 @@
 #include "support/rest/http_client.h"
 
+#include "support/rest/reply_size_limit.h"
 #include "support/rest/transfer_watchdog.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -65,12 +66,12 @@ struct ReplyDeleter {
 
 }  // namespace
 
-std::shared_ptr<HttpClient> HttpClient::create(HttpTimeouts timeouts) {
-  return std::shared_ptr<HttpClient>(new HttpClient(timeouts));
+std::shared_ptr<HttpClient> HttpClient::create(HttpLimits limits) {
+  return std::shared_ptr<HttpClient>(new HttpClient(limits));
 }
 
-HttpClient::HttpClient(HttpTimeouts timeouts)
-    : timeouts_(timeouts), network_(std::make_unique<QNetworkAccessManager>()) {}
+HttpClient::HttpClient(HttpLimits limits)
+    : limits_(limits), network_(std::make_unique<QNetworkAccessManager>()) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -116,10 +117,16 @@ QCoro::Task<HttpResponse> HttpClient::resolveError(std::vector<std::shared_ptr<I
 QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequestOptions& options) {
   std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network_->sendCustomRequest(
       networkRequest(options), options.method.toLatin1(), encodeBody(options.body)));
-  TransferWatchdog watchdog(reply.get(), timeouts_);
+  TransferWatchdog watchdog(reply.get(), limits_);
+  ReplySizeLimit sizeLimit(reply.get(), limits_.maxBodyBytes);
   co_await reply.get();
   if (const auto timeout = watchdog.expired()) {
     throw HttpClientError(*timeout, options, watchdog.expiredMessage());
+  }
+  if (sizeLimit.exceeded()) {
+    throw HttpClientError(
+        HttpErrorType::connectionError, options,
+        QStringLiteral("The answer is larger than %1 bytes").arg(limits_.maxBodyBytes));
   }
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {

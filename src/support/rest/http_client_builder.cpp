@@ -8,8 +8,8 @@ namespace gs {
 std::shared_ptr<HttpClient> HttpClientBuilder::instance(
     const std::function<void(HttpClient&)>& configure,
     RequestConfigureInterceptor::Configure configureRequest, HttpLogType logType,
-    HttpTimeouts timeouts) {
-  auto client = HttpClient::create(timeouts);
+    HttpLimits limits) {
+  auto client = HttpClient::create(limits);
   auto& interceptors = client->interceptors();
   interceptors.push_back(
       std::make_shared<RequestConfigureInterceptor>(std::move(configureRequest)));

@@ -10,14 +10,14 @@ namespace gs {
 // Which log interceptor a built client gets.
 enum class HttpLogType { none = 1, compact = 2, detailed = 3 };
 
-// Builds every HTTP client the same way: the 30-second limits, the request-configuration step,
+// Builds every HTTP client the same way: the given limits, the request-configuration step,
 // then the chosen log; `configure` may then add or insert further interceptors.
 class HttpClientBuilder {
  public:
   static std::shared_ptr<HttpClient> instance(
       const std::function<void(HttpClient&)>& configure,
       RequestConfigureInterceptor::Configure configureRequest,
-      HttpLogType logType = HttpLogType::compact, HttpTimeouts timeouts = {});
+      HttpLogType logType = HttpLogType::compact, HttpLimits limits = {});
 };
 
 }  // namespace gs

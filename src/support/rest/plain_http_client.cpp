@@ -1,6 +1,7 @@
 #include "support/rest/plain_http_client.h"
 
 #include "support/rest/extra_authorities.h"
+#include "support/rest/reply_size_limit.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
@@ -26,6 +27,7 @@ QCoro::Task<PlainHttpResponse> PlainHttpClient::send(QByteArray verb, QUrl url, 
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
   trustExtraAuthorities(request);
   OwnedReply reply(manager_.sendCustomRequest(request, verb, body));
+  ReplySizeLimit sizeLimit(reply.get(), maxBodyBytes_);
   bool timedOut = false;
   auto limit = scheduler().singleShot(kTimeout, [&timedOut, raw = reply.get()] {
     timedOut = true;
@@ -39,6 +41,11 @@ QCoro::Task<PlainHttpResponse> PlainHttpClient::send(QByteArray verb, QUrl url, 
                            .arg(QString::fromLatin1(verb), target)
                            .arg(kTimeout.count()),
                        kTimeout);
+  }
+  if (sizeLimit.exceeded()) {
+    throw NetworkError(QStringLiteral("%1 %2: the answer is larger than %3 bytes")
+                           .arg(QString::fromLatin1(verb), target)
+                           .arg(maxBodyBytes_));
   }
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {

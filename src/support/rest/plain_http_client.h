@@ -37,19 +37,24 @@ struct PlainHttpResponse {
 };
 
 // A bare HTTP client: no interceptors, no token, only the headers given. Every response with
-// an HTTP status is returned, whatever the status; the caller judges it.
+// an HTTP status is returned, whatever the status; the caller judges it. Each user states the
+// largest body it takes.
 class PlainHttpClient {
  public:
   using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
   static constexpr milliseconds kTimeout{30000};
 
-  // NetworkError without a response; TimeoutError after kTimeout (the request is aborted).
+  explicit PlainHttpClient(qint64 maxBodyBytes) : maxBodyBytes_(maxBodyBytes) {}
+
+  // NetworkError without a response or with a body over the limit; TimeoutError after kTimeout
+  // (the request is aborted).
   QCoro::Task<PlainHttpResponse> get(QUrl url, Headers headers = {});
   QCoro::Task<PlainHttpResponse> post(QUrl url, QByteArray body, Headers headers = {});
 
  private:
   QCoro::Task<PlainHttpResponse> send(QByteArray verb, QUrl url, QByteArray body, Headers headers);
 
+  qint64 maxBodyBytes_;
   QNetworkAccessManager manager_;
 };
 

@@ -4,8 +4,9 @@
 
 namespace gs {
 
-TransferWatchdog::TransferWatchdog(QNetworkReply* reply, const HttpTimeouts& limits)
+TransferWatchdog::TransferWatchdog(QNetworkReply* reply, const HttpLimits& limits)
     : reply_(reply), limits_(limits) {
+  deadline_ = scheduler().singleShot(limits_.total, [this] { onLimitPassed(true); });
   QObject::connect(reply, &QNetworkReply::uploadProgress, &signalContext_,
                    [this](qint64 sent, qint64) {
                      if (sent > 0) enter(Phase::sending);
@@ -33,6 +34,9 @@ milliseconds TransferWatchdog::limitOf(Phase phase) const {
 }
 
 QString TransferWatchdog::expiredMessage() const {
+  if (totalPassed_) {
+    return QStringLiteral("No complete answer within %1 ms").arg(limits_.total.count());
+  }
   static const char* const kWhat[] = {"No connection or answer", "Sending made no progress",
                                       "Receiving made no progress"};
   return QStringLiteral("%1 within %2 ms")
@@ -43,12 +47,15 @@ QString TransferWatchdog::expiredMessage() const {
 void TransferWatchdog::enter(Phase phase) {
   if (expired_) return;
   phase_ = phase;
-  timer_ = scheduler().singleShot(limitOf(phase), [this] { onLimitPassed(); });
+  timer_ = scheduler().singleShot(limitOf(phase), [this] { onLimitPassed(false); });
 }
 
-void TransferWatchdog::onLimitPassed() {
+// The total limit is reported as the time-out of the phase it cut short.
+void TransferWatchdog::onLimitPassed(bool total) {
   static constexpr HttpErrorType kErrorOf[] = {
       HttpErrorType::connectionTimeout, HttpErrorType::sendTimeout, HttpErrorType::receiveTimeout};
+  if (expired_) return;
+  totalPassed_ = total;
   expired_ = kErrorOf[static_cast<int>(phase_)];
   // Aborting finishes the reply and may resume its waiting call at once: nothing of this
   // object is touched afterwards.

@@ -11,13 +11,14 @@ class QNetworkReply;
 
 namespace gs {
 
-// Enforces the connect, send and receive limits of one reply on the scheduler: the limit of the
-// current phase restarts on every sign of progress, and when it passes the reply is aborted.
+// Enforces the time limits of one reply on the scheduler: the limit of the current phase
+// (connect, send, receive) restarts on every sign of progress, the total limit never does, and
+// when either passes the reply is aborted.
 // The network layer does not tell when a connection is up, so the first phase (limited by the
 // connect limit) lasts until the request body moves or the answer starts.
 class TransferWatchdog {
  public:
-  TransferWatchdog(QNetworkReply* reply, const HttpTimeouts& limits);
+  TransferWatchdog(QNetworkReply* reply, const HttpLimits& limits);
   ~TransferWatchdog();
 
   // The time-out that ended the reply, if one did.
@@ -28,14 +29,16 @@ class TransferWatchdog {
   enum class Phase { waiting, sending, receiving };
 
   void enter(Phase phase);
-  void onLimitPassed();
+  void onLimitPassed(bool total);
   milliseconds limitOf(Phase phase) const;
 
   QNetworkReply* reply_;
-  HttpTimeouts limits_;
+  HttpLimits limits_;
   Phase phase_ = Phase::waiting;
   std::optional<HttpErrorType> expired_;
+  bool totalPassed_ = false;
   std::unique_ptr<Timer> timer_;
+  std::unique_ptr<Timer> deadline_;
   QObject signalContext_;
 };
 

@@ -10,13 +10,13 @@
 
 namespace gs {
 
-// The store file is not valid JSON (or not an object): the recovery deletes it.
+// The store file was read and is not valid JSON (or not an object): the recovery moves it aside.
 class StorageFormatError : public FormatError {
   using FormatError::FormatError;
 };
 
 // The store file is there but cannot be read (no permission, a directory in its place, an I/O
-// error): the recovery clears it out of the way as it deletes a corrupt one.
+// error): the recovery leaves it alone and the session runs on a store kept in memory.
 class StorageUnreadableError : public StateError {
   using StateError::StateError;
 };

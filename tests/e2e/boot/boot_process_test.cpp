@@ -226,23 +226,22 @@ TEST_F(BootProcess, ErrorsInPaintingAndInTasksAreReportedAndTheWindowRuns) {
   }
 }
 
-// A store that cannot be read is cleared away at boot: the payload on the command line is kept
-// and the window runs.
-TEST_F(BootProcess, AnUnreadableStoreIsRecoveredAndTheCommandLinePayloadKept) {
-  ASSERT_TRUE(QDir().mkpath(storeFile()));
+// A store that cannot be read is left alone at boot: the session runs on a store in memory with
+// the payload of the command line, and the window runs.
+TEST_F(BootProcess, AnUnreadableStoreIsLeftAloneAndTheCommandLinePayloadApplied) {
+  ASSERT_TRUE(QDir().mkpath(storeFile() + "/kept"));
   start({QString::fromStdString(test::FakeBackend::samplePayloadData().dump())});
   ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); },
                              std::chrono::seconds(20)));
   const QStringList lines = bootLines();
-  EXPECT_EQ(lines.filter(QRegularExpression("^Unreadable prefs detected: ")).size(), 1)
+  EXPECT_EQ(lines.filter(QRegularExpression("^Unreadable prefs detected: .*store kept in memory")).size(), 1)
       << lines.join('\n').toStdString();
-  EXPECT_TRUE(lines.contains("AppSupport.init recovered after corrupt prefs"));
   EXPECT_EQ(lines.filter(QRegularExpression("^STEP_OK apply_start_payload took=")).size(), 1);
   EXPECT_TRUE(lines.filter("STEP_FAIL").isEmpty())
       << lines.filter("STEP_FAIL").join('\n').toStdString();
   test::runUntil([] { return false; }, std::chrono::milliseconds(500));
   EXPECT_EQ(process.state(), QProcess::Running);
-  EXPECT_TRUE(storedValue(ServicePayloads::keyPayload).isString());
+  EXPECT_TRUE(QDir(storeFile() + "/kept").exists());
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace gs::test {
 
 // A broker that is slow to answer: a loopback port that accepts connections and holds them
 // without a byte in reply until answer() is called; from then on it relays every held and every
-// new connection to the real broker at `port`.
+// new connection to the real broker at `port`. After mute() it drops what the broker sends, as a
+// broker that has gone silent (its heartbeats too) while the connection stays up.
 class SilentBroker {
  public:
   explicit SilentBroker(int port) : target_(port) {
@@ -31,6 +32,7 @@ class SilentBroker {
     answering_ = true;
     for (const auto& link : links_) relay(*link);
   }
+  void mute() { muted_ = true; }
 
  private:
   struct Link {
@@ -56,7 +58,10 @@ class SilentBroker {
     QObject::connect(client, &QTcpSocket::readyRead, upstream, [client, upstream] {
       if (upstream->state() == QAbstractSocket::ConnectedState) upstream->write(client->readAll());
     });
-    QObject::connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+    QObject::connect(upstream, &QTcpSocket::readyRead, client, [this, client, upstream] {
+      const QByteArray bytes = upstream->readAll();
+      if (!muted_) client->write(bytes);
+    });
     QObject::connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
     QObject::connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
     upstream->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(target_));
@@ -65,6 +70,7 @@ class SilentBroker {
   int target_;
   QTcpServer server_;
   bool answering_ = false;
+  bool muted_ = false;
   int accepted_ = 0;
   std::vector<std::unique_ptr<Link>> links_;
 };

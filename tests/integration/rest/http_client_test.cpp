@@ -2,6 +2,7 @@
 #include "app/api/refresh_token_interceptor.h"
 #include "core/services/service_drovik_debug.h"
 #include "rest_fixture.h"
+#include "support/rest/cleartext_guard_interceptor.h"
 #include "support/rest/compact_log_interceptor.h"
 #include "support/rest/crash_capture_interceptor.h"
 #include "support/rest/request_configure_interceptor.h"
@@ -32,6 +33,8 @@ QStringList interceptorKinds(const HttpClient& client) {
     const Interceptor& ref = *step;
     if (dynamic_cast<const CrashCaptureInterceptor*>(&ref))
       kinds << "crash";
+    else if (dynamic_cast<const CleartextGuardInterceptor*>(&ref))
+      kinds << "guard";
     else if (dynamic_cast<const RefreshTokenInterceptor*>(&ref))
       kinds << "refresh";
     else if (dynamic_cast<const RequestConfigureInterceptor*>(&ref))
@@ -45,15 +48,24 @@ QStringList interceptorKinds(const HttpClient& client) {
 }
 
 TEST_F(HttpClients, EachClientHasItsInterceptorsInOrder) {
-  EXPECT_EQ(interceptorKinds(*ApiHttpClients::auth()), (QStringList{"crash", "configure", "log"}));
+  EXPECT_EQ(interceptorKinds(*ApiHttpClients::auth()),
+            (QStringList{"crash", "guard", "configure", "log"}));
   EXPECT_EQ(interceptorKinds(*ApiHttpClients::terminals()),
-            (QStringList{"crash", "configure", "log", "refresh"}));
+            (QStringList{"crash", "guard", "configure", "log", "refresh"}));
   EXPECT_EQ(interceptorKinds(*ApiHttpClients::payloads()),
-            (QStringList{"crash", "refresh", "configure", "log"}));
-  EXPECT_EQ(interceptorKinds(*ApiHttpClients::retry()), (QStringList{"crash", "configure", "log"}));
-  EXPECT_EQ(ApiHttpClients::terminals()->timeouts().connect, 30s);
-  EXPECT_EQ(ApiHttpClients::terminals()->timeouts().send, 30s);
-  EXPECT_EQ(ApiHttpClients::terminals()->timeouts().receive, 30s);
+            (QStringList{"crash", "guard", "refresh", "configure", "log"}));
+  EXPECT_EQ(interceptorKinds(*ApiHttpClients::retry()),
+            (QStringList{"crash", "guard", "configure", "log"}));
+  for (const auto& client : {ApiHttpClients::auth(), ApiHttpClients::terminals(),
+                             ApiHttpClients::payloads(), ApiHttpClients::retry()}) {
+    EXPECT_EQ(client->limits().connect, 30s);
+    EXPECT_EQ(client->limits().send, 30s);
+    EXPECT_EQ(client->limits().receive, 30s);
+    EXPECT_EQ(client->limits().total, 60s);
+  }
+  EXPECT_EQ(ApiHttpClients::auth()->limits().maxBodyBytes, 64 * 1024);
+  EXPECT_EQ(ApiHttpClients::terminals()->limits().maxBodyBytes, 1024 * 1024);
+  EXPECT_EQ(ApiHttpClients::payloads()->limits().maxBodyBytes, 1024 * 1024);
 }
 
 TEST_F(HttpClients, BearerHeaderOnlyWithATokenAndWithoutNotAuth) {
@@ -176,6 +188,84 @@ TEST_F(HttpClients, AServerThatNeverAnswersEndsAfterThirtySeconds) {
                     "Exception [connectionTimeout] [No connection or answer within 30000 ms]")
                 .size(),
             1);
+}
+
+// A peer that sends a byte now and then restarts the receive limit every time; the total limit
+// still ends the call.
+TEST_F(HttpClients, APeerThatTricklesItsAnswerIsCutOffAtTheTotalLimit) {
+  auto& time = test::VirtualTime::install();
+  QTcpServer trickling;
+  ASSERT_TRUE(trickling.listen(QHostAddress::LocalHost));
+  QTcpSocket* peer = nullptr;
+  QObject::connect(&trickling, &QTcpServer::newConnection,
+                   [&] { peer = trickling.nextPendingConnection(); });
+  auto options = terminalsRequest("GET", kConfig);
+  options.url.setPort(trickling.serverPort());
+  Request<Json> request(terminalsCall(options));
+  TaskProbe<ResponseDetails<Json>> probe(request.send());
+  ASSERT_TRUE(test::runUntil([&] { return peer && peer->bytesAvailable() > 0; }));
+  peer->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n");
+  for (int second = 0; second < 60 && !probe.done(); second += 20) {
+    peer->write("{");
+    peer->flush();
+    test::runUntil([] { return false; }, 50ms);
+    time.advance(20s);
+  }
+  ASSERT_TRUE(test::runUntil([&] { return probe.done(); }));
+  const auto details = probe.result();
+  ASSERT_TRUE(details.networkError);
+  EXPECT_EQ(details.networkError->as<HttpClientError>()->type(), HttpErrorType::receiveTimeout);
+  EXPECT_EQ(logs->linesContaining("[No complete answer within 60000 ms]").size(), 1);
+}
+
+TEST_F(HttpClients, AnAnswerOverTheBodyLimitIsANetworkFailure) {
+  const qint64 limit = ApiHttpClients::terminals()->limits().maxBodyBytes;
+  backend.terminals.setAuthorizer({});
+  for (const qint64 size : {limit, limit + 1}) {
+    SCOPED_TRACE(size);
+    backend.terminals.respond("GET", kConfig,
+                              FakeResponse::text(QByteArray(size, 'x'), 200));
+    const auto client = locate<TerminalsRestClient>()->httpClient();
+    try {
+      const HttpResponse response = test::runTask(client->send(terminalsRequest("GET", kConfig)));
+      EXPECT_EQ(size, limit) << "a body over the limit is refused";
+      EXPECT_EQ(std::get<QString>(response.body).size(), limit);
+    } catch (const HttpClientError& error) {
+      EXPECT_EQ(size, limit + 1) << error.message().toStdString();
+      EXPECT_FALSE(error.response()) << "no response: a network failure";
+      EXPECT_EQ(error.detail(), QStringLiteral("The answer is larger than %1 bytes").arg(limit));
+    }
+  }
+}
+
+// Tokens and passwords never travel in clear to another machine: the call fails before it is
+// sent, as a network failure, with one line naming the address.
+TEST_F(HttpClients, PlainHttpToAnotherMachineIsRefused) {
+  EXPECT_FALSE(CleartextGuardInterceptor::isRefused(QUrl("http://127.0.0.1:8080/a")));
+  EXPECT_FALSE(CleartextGuardInterceptor::isRefused(QUrl("http://127.8.0.1/a")));
+  EXPECT_FALSE(CleartextGuardInterceptor::isRefused(QUrl("http://LOCALHOST/a")));
+  EXPECT_FALSE(CleartextGuardInterceptor::isRefused(QUrl("http://[::1]:80/a")));
+  EXPECT_FALSE(CleartextGuardInterceptor::isRefused(QUrl("https://pos.example/a")));
+  EXPECT_TRUE(CleartextGuardInterceptor::isRefused(QUrl("http://pos.example/a")));
+  EXPECT_TRUE(CleartextGuardInterceptor::isRefused(QUrl("HTTP://192.168.1.20/a")));
+  EXPECT_TRUE(CleartextGuardInterceptor::isRefused(QUrl("http://localhost.example/a")));
+
+  const AuthData data = signIn();
+  auto options = terminalsRequest("GET", kConfig);
+  options.url = QUrl("http://192.0.2.10/api/v1/config?token=q");
+  Request<Json> request(terminalsCall(options));
+  const auto details = test::runTask(request.send());
+  ASSERT_TRUE(details.networkError);
+  EXPECT_EQ(details.networkError->as<HttpClientError>()->type(), HttpErrorType::connectionError);
+  EXPECT_EQ(alerts->titles(), QStringList{"Не удалось подключиться к интернету"});
+  const QStringList refused =
+      logs->linesContaining("[connectionError] [Refused GET http://192.0.2.10/api/v1/config:");
+  ASSERT_EQ(refused.size(), 1) << logs->lines().join('\n').toStdString();
+  EXPECT_TRUE(refused[0].contains("credentials would travel in clear"));
+  EXPECT_TRUE(logs->linesContaining("Request =>").isEmpty()) << "nothing was sent";
+  for (const QString& line : logs->lines()) {
+    EXPECT_FALSE(line.contains(data.accessToken)) << line.toStdString();
+  }
 }
 
 }  // namespace

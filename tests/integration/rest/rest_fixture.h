@@ -49,8 +49,8 @@ class RestFixture : public ::testing::Test {
 
   // A terminals-service call through its client, answering the response's JSON.
   static QCoro::Task<Json> terminalsCall(HttpRequestOptions options) {
-    const HttpResponse response =
-        co_await locate<TerminalsRestClient>()->httpClient()->send(std::move(options));
+    auto sending = locate<TerminalsRestClient>()->httpClient()->send(std::move(options));
+    const HttpResponse response = co_await std::move(sending);
     co_return response.jsonBody();
   }
   HttpRequestOptions terminalsRequest(const QString& method, const QString& path,

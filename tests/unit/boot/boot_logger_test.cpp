@@ -139,7 +139,8 @@ TEST_F(BootLoggerTest, FatalStepRethrowsAndValueStepReturnsItsValue) {
 TEST_F(BootLoggerTest, OuterStepAroundInnerStepsReportsItsOwnDuration) {
   auto inner = [this]() -> QCoro::Task<> {
     co_await delay(5ms);
-    co_await boot().step("register_config", [] { return delay(10ms); });
+    auto step = boot().step("register_config", [] { return delay(10ms); });
+    co_await std::move(step);
     co_await delay(20ms);
   };
   TaskProbe<bool> outer(boot().step("init", inner));

@@ -51,12 +51,14 @@ QByteArray documentFile(const QString& name) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+constexpr qint64 kAnyAnswerBytes = 1024 * 1024;
+
 TEST(PlainHttpClient, ReturnsEveryHttpAnswerWithTheHeadersSent) {
   LoopbackServer server(false, [](const LoopbackServer::Request& request) {
     return request.path == "/ok" ? jsonResponse(request.authorization)
                                  : jsonResponse("missing", Status::NotFound);
   });
-  PlainHttpClient client;
+  PlainHttpClient client(kAnyAnswerBytes);
   const auto ok =
       test::runTask(client.get(QUrl(server.origin() + "/ok"), {{"Authorization", "K"}}));
   EXPECT_EQ(ok.status, 200);
@@ -68,12 +70,27 @@ TEST(PlainHttpClient, ReturnsEveryHttpAnswerWithTheHeadersSent) {
   EXPECT_FALSE(missing.isSuccess());
 }
 
+TEST(PlainHttpClient, AnAnswerOverItsLimitIsANetworkError) {
+  test::FakeHttpService service;
+  service.respond("GET", "/big", test::FakeResponse::text(QByteArray(1001, 'x'), 200));
+  service.respond("GET", "/fits", test::FakeResponse::text(QByteArray(1000, 'x'), 200));
+  PlainHttpClient client(1000);
+  EXPECT_EQ(test::runTask(client.get(QUrl(service.baseUrl() + "/fits"))).body.size(), 1000);
+  try {
+    test::runTask(client.get(QUrl(service.baseUrl() + "/big")));
+    ADD_FAILURE() << "no error";
+  } catch (const NetworkError& error) {
+    EXPECT_TRUE(error.message().endsWith("the answer is larger than 1000 bytes"))
+        << error.message().toStdString();
+  }
+}
+
 TEST(PlainHttpClient, NoAnswerIsANetworkError) {
   QTcpServer closed;
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
   const quint16 port = closed.serverPort();
   closed.close();
-  PlainHttpClient client;
+  PlainHttpClient client(kAnyAnswerBytes);
   EXPECT_THROW(test::runTask(client.get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)))),
                NetworkError);
 }
@@ -82,7 +99,7 @@ TEST(PlainHttpClient, GivesUpAfterThirtySeconds) {
   auto& time = test::VirtualTime::install();
   QTcpServer silent;  // accepts and never answers
   ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-  PlainHttpClient client;
+  PlainHttpClient client(kAnyAnswerBytes);
   test::TaskProbe<PlainHttpResponse> probe(
       client.get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()))));
   ASSERT_TRUE(test::runUntil([&] { return silent.hasPendingConnections(); }));
@@ -101,7 +118,7 @@ TEST(PlainHttpClient, TrustsAPrivateAuthorityOnlyThroughTheSetting) {
   service.respond("GET", "/ok", test::FakeResponse::text("fine", 200));
   // A client keeps its connections with the TLS set-up they began with: one client a try.
   const auto fetch = [url = QUrl(service.baseUrl() + "/ok")] {
-    PlainHttpClient client;
+    PlainHttpClient client(kAnyAnswerBytes);
     return test::runTask(client.get(url)).body;
   };
   EXPECT_THROW(fetch(), NetworkError) << "unknown authority";

@@ -107,6 +107,23 @@ TEST_F(BuildConfigService, AMissingOrBrokenFileIsLoggedAndLeavesThePreviousState
   EXPECT_EQ(logs->matching("[ServiceDrovikBuildConfig.initFromFile] Ошибка").size(), 5);
 }
 
+// At start nothing is in force yet: a file whose design cannot be built leaves the built-in
+// configuration, so the readers after it (fonts, assets, texts) still work.
+TEST_F(BuildConfigService, AFileWhoseDesignCannotBeBuiltAtStartLeavesTheBuiltInConfiguration) {
+  test::writeAsset("assets/build_config.json",
+                   R"({"general_config": {"config": {"preset": "classic",
+                       "design_config_classic": {"languages": {"ru": {"big": {}}}}}}})");
+  auto service = locate<ServiceDrovikBuildConfig>();
+  test::runTask(service->init());
+  EXPECT_FALSE(service->isLoadedFromFile());
+  ASSERT_TRUE(service->hasBuildConfig()) << logs->messages().join('\n').toStdString();
+  EXPECT_EQ(service->getBuildConfig().toJson(), service->debugConfig().toJson());
+  EXPECT_EQ(logs->matching("[ServiceDrovikBuildConfig.initFromFile] дизайн файла не собран, "
+                           "подстановка встроенного конфига")
+                .size(),
+            1);
+}
+
 TEST_F(BuildConfigService, DebugAccessComesFromTheSettings) {
   EXPECT_EQ(ServiceDrovikBuildConfig::defaultDebugUrl(), "");
   EXPECT_EQ(ServiceDrovikBuildConfig::defaultDebugSecret(), "");

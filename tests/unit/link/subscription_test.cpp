@@ -175,6 +175,44 @@ TEST_F(SubscriptionTest, WithoutAScreenTheRecoveryTicksGoOn) {
   EXPECT_EQ(posts(), 14);
 }
 
+// Without connect data (the connect step failed) a tick cannot subscribe: it runs the full
+// reconnect at once, under the timer's name, rather than waiting for the merge delay.
+TEST_F(SubscriptionTest, ATickWithoutConnectDataRunsAFullReconnectAtOnce) {
+  Registry::instance().registerLazySingleton<ServiceReconnectManager>();
+  terminals()->startSubscriptionTimer();
+  time->advance(60s);
+  ASSERT_TRUE(waitFor([&] {
+    return countLines("ServiceReconnectManager[таймер]: старт полного реконнекта attempt[1]") == 1;
+  }));
+  EXPECT_EQ(countLines("_onSubscriptionTimerFire: connectData == null, полный reconnect"), 1);
+  EXPECT_EQ(countLines("_onSubscriptionTimerFire сессияМинут["), 0) << "no renewal was tried";
+}
+
+// A task the POS side never confirms is an expected outcome: the next tick comes a minute
+// later, and the recovery of unexpected failures (ticks every 5 minutes, then the popup) does
+// not start.
+TEST_F(SubscriptionTest, ATickWhoseTaskIsNeverConfirmedReArmsAtTheMinuteWithoutRecovery) {
+  holdConnectData();
+  backend.terminals.respond("POST", kTasksPath, FakeResponse::json(task("task-1", 0)));
+  backend.terminals.respond("GET", kTaskPath, FakeResponse::json(task("task-1", 0)));
+  terminals()->startSubscriptionTimer();
+  time->advance(60s);
+  ASSERT_TRUE(waitFor([&] { return countLines("задача создана") == 1; }));
+  for (int round = 1; round <= 3; ++round) {
+    time->advance(20s);
+    ASSERT_TRUE(waitFor([&] { return countLines("sendSubscribe polling taskId[task-1]") == round; }));
+  }
+  ASSERT_TRUE(waitFor([&] { return countLines("_onSubscriptionTimerFire: подписка не подтверждена") == 1; }));
+  ASSERT_TRUE(terminals()->isSubscriptionTimerPending());
+  time->advance(59s);
+  EXPECT_EQ(posts(), 1);
+  time->advance(1s);
+  EXPECT_TRUE(waitFor([&] { return posts() == 2; })) << "the next tick a minute later";
+  EXPECT_EQ(countLines("Восстановление _onSubscriptionTimerFire"), 0);
+  EXPECT_EQ(countLines("исключение_колбэка_таймера"), 0);
+  EXPECT_EQ(presenter->shown, 0);
+}
+
 TEST_F(SubscriptionTest, ClearStopsTheTimerAndForgetsTheConnectData) {
   Registry::instance().registerLazySingleton<ServiceReconnectManager>();
   holdConnectData();

@@ -9,6 +9,7 @@
 #include "support/logger/support_printer.h"
 #include "support/registry/registry.h"
 #include "support/settings/settings.h"
+#include "file_faults.h"
 #include "test_env.h"
 #include "virtual_time.h"
 
@@ -130,6 +131,27 @@ TEST(LimitedFileOutput, RotatesPastFiveHundredLinesToNewestFourHundred) {
   EXPECT_EQ(lines.front(), "102");
   EXPECT_EQ(lines.back(), "501");
   EXPECT_EQ(output.source()->rowCount(), 400);
+}
+
+// A file that cannot be trimmed would grow with every line: file output stops at the failed
+// rotation, and a new output (the next start, or the switch turned again) writes again.
+TEST(LimitedFileOutput, AFailedRotationStopsTheFileOutput) {
+  LimitedFileOutput output(logFilePath());
+  for (int i = 1; i <= 500; ++i) output.output({{QString::number(i)}, {}});
+  if (!test::setImmutable(test::testDocumentsDir(), true)) {
+    GTEST_SKIP() << "no immutable flag on this file system";
+  }
+  for (int i = 501; i <= 700; ++i) output.output({{QString::number(i)}, {}});
+  test::setImmutable(test::testDocumentsDir(), false);
+  const QStringList lines = FileSource(logFilePath()).readLines();
+  ASSERT_EQ(lines.size(), 501);
+  EXPECT_EQ(lines.back(), "501");
+
+  LimitedFileOutput restarted(logFilePath());
+  restarted.output({{"after restart"}, {}});
+  const QStringList trimmed = FileSource(logFilePath()).readLines();
+  ASSERT_EQ(trimmed.size(), 400);
+  EXPECT_EQ(trimmed.back(), "after restart");
 }
 
 TEST(LimitedFileOutput, CountsLinesAlreadyInTheFile) {

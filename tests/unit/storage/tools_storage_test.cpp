@@ -6,10 +6,12 @@
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
 #include "file_faults.h"
+#include "recorders.h"
 #include "test_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -110,6 +112,31 @@ TEST_F(StorageTest, CredentialsAreMaskedInLogsAndProtectedAtRest) {
   EXPECT_EQ(keyMode & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
 }
 
+// A key file of the wrong size is replaced once: protected writes work again, and what the old
+// key protected reads as absent.
+TEST_F(StorageTest, AKeyFileOfTheWrongSizeIsReplacedOnce) {
+  const QString keyPath = QDir(test::testAppDataDir()).filePath("storage.key");
+  auto& storage = open();
+  storage.putString(kAuthKey, kToken);
+  for (const QByteArray& damaged : {QByteArray("short"), QByteArray(64, 'k'), QByteArray()}) {
+    SCOPED_TRACE(damaged.size());
+    {
+      QFile key(keyPath);
+      ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      key.write(damaged);
+    }
+    EXPECT_EQ(storage.getStringNullable(kAuthKey), std::nullopt);
+    EXPECT_NO_THROW(storage.putString(kAuthKey, kToken));
+    EXPECT_NO_THROW(storage.putString("ServiceDrovikAdapter.keyDebugSecret", "Api-Key abc.def"));
+    EXPECT_EQ(storage.getString(kAuthKey), kToken);
+    EXPECT_EQ(QFileInfo(keyPath).size(), 32);
+    EXPECT_EQ(QFile(keyPath).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+  }
+  EXPECT_EQ(logLines().filter("instead of 32; it is replaced by a new key").size(), 3)
+      << logLines().join('\n').toStdString();
+  EXPECT_FALSE(QFile::exists(keyPath + ".new"));
+}
+
 TEST_F(StorageTest, PlainCredentialFromAnOlderStoreIsStillRead) {
   writeStoreFile(R"({"ServiceAuth.keyStorageAuthData":"plain-token"})");
   EXPECT_EQ(open().getString(kAuthKey), "plain-token");
@@ -132,23 +159,36 @@ std::shared_ptr<BootLines> recordBootLines() {
   return recording;
 }
 
-TEST_F(StorageTest, CorruptFileIsDeletedAndTheStoreOpensEmpty) {
+QStringList appDataEntries() {
+  return QDir(test::testAppDataDir())
+      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+}
+
+TEST_F(StorageTest, CorruptFileIsMovedAsideAndTheStoreOpensEmpty) {
   const auto boot = recordBootLines();
-  writeStoreFile(R"({"ServiceTerminals.keyTerminalId":"abc", "ServicePay)");
+  const QByteArray corrupt = R"({"ServiceTerminals.keyTerminalId":"abc", "ServicePay)";
+  writeStoreFile(corrupt);
 
   test::runTask(initAppSupportWithPrefsRecovery());
 
   const QStringList& lines = boot->lines;
-  ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+  ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
   EXPECT_TRUE(lines[0].startsWith("Corrupt prefs detected: ")) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith("Corrupt prefs stack:\n"));
   EXPECT_EQ(lines[2], "Deleting corrupt prefs file: " + storePath());
-  EXPECT_EQ(lines[3], "Retrying AppSupport.init after prefs delete");
-  EXPECT_EQ(lines[4], "AppSupport.init recovered after corrupt prefs");
+  EXPECT_EQ(lines[3], "Corrupt prefs content kept in: " + storePath() + ".corrupt");
+  EXPECT_EQ(lines[4], "Retrying AppSupport.init after prefs delete");
+  EXPECT_EQ(lines[5], "AppSupport.init recovered after corrupt prefs");
   EXPECT_EQ(locate<ToolsStorage>()->getStringNullable("ServiceTerminals.keyTerminalId"), std::nullopt);
+  QFile kept(corruptPrefsCopyPath());
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), corrupt);
+  EXPECT_FALSE(QFile::exists(storePath()));
 }
 
-TEST_F(StorageTest, AnUnreadableFileIsClearedAwayAndTheStoreOpensEmptyAndWritable) {
+// A file that cannot be read may still hold the pairing: nothing is deleted or moved, the fault
+// is logged and reported, and the session runs on a store in memory that never touches the file.
+TEST_F(StorageTest, AnUnreadableFileIsKeptAndTheSessionRunsInMemory) {
   struct Case {
     const char* name;
     std::function<void()> make;
@@ -165,47 +205,44 @@ TEST_F(StorageTest, AnUnreadableFileIsClearedAwayAndTheStoreOpensEmptyAndWritabl
                        QFile(storePath()).setPermissions({});
                      }});
   }
+  const auto crashes = test::recordCrashes();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QDir(test::testAppDataDir()).removeRecursively();
     QDir().mkpath(test::testAppDataDir());
     c.make();
+    const QStringList before = appDataEntries();
     const auto boot = recordBootLines();
+    crashes->exceptions.clear();
     Registry::instance().unregister<ToolsStorage>();
     Registry::instance().registerLazySingleton<ToolsStorage>();
 
     test::runTask(initAppSupportWithPrefsRecovery());
 
     const QStringList& lines = boot->lines;
-    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith("Unreadable prefs detected: Cannot read " + storePath()))
         << lines[0].toStdString();
-    EXPECT_TRUE(lines.contains("Deleting corrupt prefs file: " + storePath()));
-    EXPECT_EQ(lines.last(), "AppSupport.init recovered after corrupt prefs");
+    EXPECT_TRUE(lines[0].endsWith("nothing deleted, store kept in memory for this session"));
+    ASSERT_EQ(crashes->exceptions.size(), 1u);
+    EXPECT_TRUE(crashes->exceptions[0].message.contains("Cannot read"));
     auto storage = locate<ToolsStorage>();
     storage->putString("ServiceTerminals.keyTerminalId", "new");
-    EXPECT_EQ(nlohmann::json::parse(storeFile().toStdString(), nullptr, false),
-              nlohmann::json({{"ServiceTerminals.keyTerminalId", "new"}}));
+    EXPECT_EQ(storage->getString("ServiceTerminals.keyTerminalId"), "new");
+    EXPECT_EQ(appDataEntries(), before);
+    QFile(storePath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   }
 }
 
-TEST_F(StorageTest, ADirectoryInPlaceOfTheStoreIsMovedAsideWithItsContent) {
-  ASSERT_TRUE(QDir().mkpath(storePath() + "/kept"));
-  recordBootLines();
-  test::runTask(initAppSupportWithPrefsRecovery());
-  const QStringList aside =
-      QDir(test::testAppDataDir()).entryList({"shared_preferences.json.unreadable-*"}, QDir::Dirs);
-  ASSERT_EQ(aside.size(), 1);
-  EXPECT_TRUE(QDir(test::testAppDataDir() + "/" + aside[0] + "/kept").exists());
-}
-
-// The store cannot be cleared away either: the session keeps its values in memory.
-TEST_F(StorageTest, AStoreThatCannotBeClearedAwayIsKeptInMemory) {
-  ASSERT_TRUE(QDir().mkpath(storePath()));
-  if (!test::setImmutable(storePath(), true)) GTEST_SKIP() << "no immutable flag on this file system";
+// The corrupt file cannot be moved aside either: the session keeps its values in memory.
+TEST_F(StorageTest, AStoreThatCannotBeMovedAsideIsKeptInMemory) {
+  writeStoreFile("not json");
+  if (!test::setImmutable(test::testAppDataDir(), true)) {
+    GTEST_SKIP() << "no immutable flag on this file system";
+  }
   const auto boot = recordBootLines();
   test::runTask(initAppSupportWithPrefsRecovery());
-  test::setImmutable(storePath(), false);
+  test::setImmutable(test::testAppDataDir(), false);
 
   EXPECT_TRUE(boot->lines.last().startsWith("Prefs recovery failed, store kept in memory: "))
       << boot->lines.join('\n').toStdString();
@@ -214,6 +251,7 @@ TEST_F(StorageTest, AStoreThatCannotBeClearedAwayIsKeptInMemory) {
   EXPECT_EQ(storage->getString("ServicePayloads.keyPayload"), "{}");
   EXPECT_TRUE(
       logLines().contains("ToolsStorage store kept in memory only; values are lost at exit"));
+  EXPECT_EQ(storeFile(), "not json");
 }
 
 // A writer killed at random points never leaves a torn file behind.

@@ -6,6 +6,7 @@
 #include "core/tools/tools_assets.h"
 #include "support/app/uncaught_errors.h"
 #include "support/logger/log.h"
+#include "support/image_cache/image_file_store.h"
 #include "support/registry/registry.h"
 #include "support/rest/plain_http_client.h"
 #include "views/widgets/designed/kit_style.h"
@@ -62,7 +63,7 @@ void WidgetDishPlaceholder::display(const QByteArray& bytes) {
 
 QCoro::Task<> WidgetDishPlaceholder::fetch(QString url) {
   QPointer<WidgetDishPlaceholder> self(this);
-  PlainHttpClient client;
+  PlainHttpClient client(ImageCacheLimits{}.maxFileBytes);
   try {
     auto request = client.get(QUrl(url));
     const PlainHttpResponse response = co_await std::move(request);
