@@ -15,6 +15,8 @@
 #include "support/timers/clock.h"
 #include "support/timers/with_timeout.h"
 
+#include <utility>
+
 namespace gs {
 
 namespace {
@@ -255,14 +257,15 @@ QCoro::Task<> ServiceRabbit::stopListen(bool suppressReconnect) {
   logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]")
            .arg(flagOrNull(isConnected_), flagOrNull(suppressReconnect)));
   ++listenGeneration_;
-  if (amqpStarted_) {
+  // Cleared before the wait: a start during the close makes a connection of its own, which the
+  // next stop must still see as started.
+  if (std::exchange(amqpStarted_, false)) {
     try {
       auto closing = locate<AmqpService>()->close();
       co_await std::move(closing);
     } catch (const std::exception& error) {
       logE(QStringLiteral("Rabbit stopListen: ошибка закрытия AMQP"), error);
     }
-    amqpStarted_ = false;
   }
   isConnected_ = false;
   if (!suppressReconnect) locate<ServiceConnectionHealth>()->markRabbitDisconnected();
