@@ -127,6 +127,25 @@ TEST_F(RabbitRoutingTest, UndecodableBodiesAreCountedAndTheNextMessageStillAppli
   EXPECT_EQ(locate<ServiceAppContext>()->payload()->terminalId(), "pos-terminal-7");
 }
 
+// Amounts of a million digits fit the body cap; they are refused as undecodable before any of
+// their digits is read, and the next context is shown.
+TEST_F(RabbitRoutingTest, AmountsOverTheDigitCapAreRejectedAndTheNextContextApplies) {
+  const std::string huge = "1" + std::string(1'000'000, '0');
+  FakeJson envelope = contextEnvelope(now());
+  FakeJson& items = envelope["data"]["payload"]["order"]["orderItems"];
+  for (int line = 0; line < 3; ++line) {
+    items.push_back({{"primary", {{"name", "Борщ"}, {"quantity", 1}, {"price", huge}, {"cost", 1}}}});
+  }
+  const QByteArray body = QByteArray::fromStdString(envelope.dump());
+  ASSERT_LT(body.size(), ServiceRabbit::kMaxBodyBytes);
+  rabbit()->onMessage(body);
+  EXPECT_EQ(contextUpdates(), 0);
+  EXPECT_EQ(countLines("Мониторинг подключения: ошибка декодирования Rabbit"), 1);
+  EXPECT_GE(countLines("decimal of more than 40 digits"), 1);
+  deliver(contextEnvelope(now()));
+  EXPECT_EQ(contextUpdates(), 1);
+}
+
 TEST_F(RabbitRoutingTest, ConfigUpdatesReachTheKeptResponseWithThePinMasked) {
   const FakeJson update{{"method", "update_config"},
                         {"data", {{"terminal_id", ownId()}, {"key", "guest-screen-app"},
