@@ -94,6 +94,7 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
   auto stopping = stopListen(true);
   co_await std::move(stopping);
   prevCreatedAt_.reset();
+  clockStep_.reset();
 
   auto amqp = locate<AmqpService>();
   amqp->create(settingsFor(config));
@@ -409,12 +410,17 @@ bool ServiceRabbit::passesOrdering(const std::optional<QDateTime>& created) {
                               .arg(isoText(*prevCreatedAt_), isoText(*created))
                               .arg(deltaMs);
     if (deltaMs > kDisorderToleranceMs) {
+      if (clockStep_.confirmsStep(*created, clock().steady())) {
+        logI(QStringLiteral("Часы POS переведены назад, принимаем новую базу ") + times);
+        return true;
+      }
       logI(QStringLiteral("Игнор старого сообщения. ") + times);
       ignore(QStringLiteral("старое_сообщение"));
       return false;
     }
     logI(QStringLiteral("Принимаем слегка несортированное сообщение ") + times);
   }
+  clockStep_.reset();
   return true;
 }
 

@@ -80,6 +80,43 @@ TEST_F(RabbitRoutingTest, CreationTimesAreCheckedAgainstTheClockAndTheLastApplie
   EXPECT_EQ(ignoredCounts(), "старое_сообщение:1,createdAt_из_будущего:1");
 }
 
+// The POS clock set back two minutes: its contexts are refused until a run of them shows the
+// step, a few seconds later. A late message, a redelivered burst and late messages whose times
+// do not move with the display's clock stay refused.
+TEST_F(RabbitRoutingTest, APosClockSetBackIsFollowedWithinSecondsAndLateMessagesStayRefused) {
+  deliver(contextEnvelope(now()));
+  time->advance(1s);
+  deliver(contextEnvelope(now().addSecs(-60)));  // one late message
+  time->advance(1s);
+  const QDateTime last = now();
+  deliver(contextEnvelope(last));
+  ASSERT_EQ(contextUpdates(), 2);
+  for (int i = 1; i <= 5; ++i) deliver(contextEnvelope(last.addSecs(-60 + i)));  // a burst at once
+  for (int i = 1; i <= 5; ++i) {
+    time->advance(1s);
+    deliver(contextEnvelope(last.addSecs(-120 + 10 * i)));  // 10 s apart, a second apart
+  }
+  EXPECT_EQ(contextUpdates(), 2);
+  EXPECT_EQ(countLines("Часы POS переведены назад"), 0);
+
+  time->advance(1s);
+  deliver(contextEnvelope(now()));
+  const qint64 step = -120;
+  int followedAfter = -1;
+  for (int second = 0; second < 10 && followedAfter < 0; ++second) {
+    time->advance(1s);
+    deliver(contextEnvelope(now().addSecs(step)));
+    if (contextUpdates() == 4) followedAfter = second + 1;
+  }
+  EXPECT_EQ(followedAfter, 3) << "seconds after the step";
+  EXPECT_EQ(countLines("Часы POS переведены назад, принимаем новую базу"), 1);
+  for (int i = 0; i < 2; ++i) {
+    time->advance(1s);
+    deliver(contextEnvelope(now().addSecs(step)));
+  }
+  EXPECT_EQ(contextUpdates(), 6);
+}
+
 TEST_F(RabbitRoutingTest, MessagesForSomeoneElseAreIgnoredWithTheirReason) {
   FakeJson otherDisplay = contextEnvelope(now());
   otherDisplay["data"]["terminal_id"] = "another-display";
