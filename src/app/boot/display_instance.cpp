@@ -3,6 +3,7 @@
 #include "app/boot/app.h"
 #include "app/boot/boot_logger.h"
 #include "app/services/event_app_context_changed.h"
+#include "app/services/event_start_payload_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_reconnect_manager.h"
@@ -92,11 +93,16 @@ void DisplayInstance::apply(const QString& payloadText) {
     logI(QStringLiteral("Повторный запуск: payload не изменился"));
     return;
   }
-  logI(QStringLiteral("Повторный запуск: новый payload, переподключаемся"));
+  const bool wasPaired = locate<ServicePayloads>()->pluginConnectionData().has_value();
+  logI(QStringLiteral("Повторный запуск: новый payload"));
   App::applyPayload(*payload);
+  auto bus = locate<ToolsEventBus>();
+  // Unpaired, the home screen closes its connect dialog and checks the link as at start.
+  bus->post(EventStartPayloadChanged{});
+  if (!wasPaired) return;
   // The order on screen belongs to the terminal followed until now.
   locate<ServiceAppContext>()->clear();
-  locate<ToolsEventBus>()->post(EventAppContextChanged{});
+  bus->post(EventAppContextChanged{});
   locate<ServiceReconnectManager>()->requestFullReconnect(kNewPayloadReason);
 }
 

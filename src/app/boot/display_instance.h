@@ -27,11 +27,10 @@ class DisplayInstance : public QObject {
   // The boot has finished: a payload handed over during it is applied now.
   void markStarted();
 
-  // Applies a payload handed over by a later start (its pieces joined by spaces; empty: none).
-  static void apply(const QString& payloadText);
-
  private:
   void receive(const QByteArray& message);
+  // Applies a payload handed over by a later start (its pieces joined by spaces; empty: none).
+  static void apply(const QString& payloadText);
 
   SingleInstance instance_;
   bool started_ = false;

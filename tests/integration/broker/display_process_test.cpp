@@ -188,6 +188,29 @@ TEST_F(DisplayProcess, ASecondStartWithAnotherPayloadSwitchesTheRunningDisplay) 
   EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+// Unpaired, the display shows its connect dialog; a start with a payload pairs it as a payload
+// on its own command line would have.
+TEST_F(DisplayProcess, AnUnpairedDisplayIsPairedByASecondStart) {
+  QProcess& first = startDisplay(QStringList{});
+  QByteArray boot;
+  ASSERT_TRUE(test::runUntil([&] {
+    boot += first.readAllStandardOutput();
+    return boot.contains("App.start COMPLETE");
+  }));
+  test::runUntil([] { return false; }, 1s);  // the first frame opens the connect dialog
+  EXPECT_TRUE(displayId.isEmpty());
+
+  QProcess& second = startDisplay(payloadFor(sim::SimBackend::kPosTerminalId));
+  ASSERT_TRUE(second.waitForFinished(30000));
+  EXPECT_EQ(second.exitCode(), 0) << exitText(second).toStdString();
+  ASSERT_TRUE(consumesAlone());
+  ASSERT_TRUE(test::runUntil([&] { return subscriptions > 0; }, 30s));
+  publish(sim::SimBackend::kPosTerminalId, 401);
+  QByteArray log;
+  EXPECT_TRUE(logShows(first, log, {"Повторный запуск: новый payload", appliedLine(401)}))
+      << log.right(4000).toStdString();
+}
+
 // A launcher that read the display's output and went away (a POS restarted) leaves a pipe
 // nobody reads: every later line is a failed write, and the display runs and consumes on.
 TEST_F(DisplayProcess, AnOutputPipeWithoutReaderDoesNotEndTheDisplay) {
