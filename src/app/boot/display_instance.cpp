@@ -60,7 +60,7 @@ std::optional<int> DisplayInstance::claimOrHandOver(const QStringList& payload) 
   }
   QString error;
   const QByteArray message = payload.join(' ').toUtf8();
-  if (!SingleInstance::handOver(instanceSocketName(Paths::appDataDir()), message, kHandOverLimit, &error)) {
+  if (!SingleInstance::handOver(instance_.socketName(), message, kHandOverLimit, &error)) {
     boot.log(QStringLiteral("SingleInstance: a display runs for this user but did not take the start: ") + error);
     return 1;
   }

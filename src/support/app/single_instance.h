@@ -34,6 +34,7 @@ class SingleInstance : public QObject {
   // Listens for later starts, once the lock is held; false with the reason in error().
   bool listen();
   QString error() const { return error_; }
+  const QString& socketName() const { return socketName_; }
 
   // Hands `message` to the process listening on `socketName` and waits until it confirms,
   // trying to connect again until `limit` (the first process may not listen yet). False with
