@@ -1,7 +1,9 @@
 #include "app/boot/app.h"
 #include "app/boot/command_line.h"
+#include "app/boot/display_instance.h"
 #include "app/configs/config_product.h"
 #include "support/app/uncaught_errors.h"
+#include "support/platform/broken_pipe.h"
 #include "support/platform/termination_signals.h"
 #include "support/settings/settings.h"
 #include "views/display_views.h"
@@ -22,12 +24,13 @@ gs::App::TestHooks testHooks() {
 #endif
 }
 
-QCoro::Task<> boot(QStringList args) {
+QCoro::Task<> boot(QStringList args, gs::DisplayInstance& instance) {
   try {
     auto product = std::make_shared<gs::ConfigProduct>();
     auto started =
         gs::App::start(std::move(product), std::move(args), gs::displayViews(), testHooks());
     co_await std::move(started);
+    instance.markStarted();
   } catch (...) {
     // The boot log already holds the FATAL lines; the event loop may not be running yet.
     QMetaObject::invokeMethod(
@@ -38,6 +41,8 @@ QCoro::Task<> boot(QStringList args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Output read by a launcher that has ended must not end the display.
+  gs::ignoreBrokenPipes();
   if (const auto answered = gs::DisplayCommandLine::answerEarly(argc, argv)) return *answered;
   gs::GuardedApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("guest-screen"));
@@ -46,10 +51,12 @@ int main(int argc, char** argv) {
   for (const QString& problem : gs::Settings::instance().load()) {
     std::fprintf(stderr, "%s\n", qPrintable(problem));
   }
+  gs::DisplayInstance instance;
+  if (const auto handedOver = instance.claimOrHandOver(command.payload)) return *handedOver;
   // SIGTERM, SIGINT and closing the window all end the event loop; the shutdown below follows.
   gs::TerminationSignals termination;
   QObject::connect(&termination, &gs::TerminationSignals::requested, &app, &QCoreApplication::quit);
-  gs::runDetached(boot(command.payload));
+  gs::runDetached(boot(command.payload, instance));
   const int code = app.exec();
   gs::App::shutdown();
   return code;

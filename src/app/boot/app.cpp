@@ -111,9 +111,7 @@ void applyDebugFlags() {
   runDetached(debug->applySavedLogsInFile());
 }
 
-void applyStartPayload() {
-  locate<ServicePayloads>()->setData(RootPayload{1, *App::startPayload()});
-}
+void applyStartPayload() { App::applyPayload(*App::startPayload()); }
 
 QCoro::Task<> resolveDeviceName() {
   auto resolving = locate<ServiceDevice>()->getDeviceName();
@@ -139,6 +137,10 @@ QString App::versionLabel(const QString& version, const QString& buildNumber) {
 }
 
 const std::optional<PayloadData>& App::startPayload() { return payloadSlot(); }
+
+void App::applyPayload(const PayloadData& payload) {
+  locate<ServicePayloads>()->setData(RootPayload{1, payload});
+}
 
 QCoro::Task<> App::init(std::shared_ptr<Config> product, Views views) {
   auto registerServices = [&views]() -> QCoro::Task<> {
@@ -205,7 +207,7 @@ QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, View
       fatal("init", [product, views] { return init(product, views); }),
       fatal("parse_payload", sync([args] { payloadSlot() = tryParsePayloadData(args); })),
   };
-  const std::vector<Step> applyPayload{fatal("apply_start_payload", sync(applyStartPayload))};
+  const std::vector<Step> payloadSteps{fatal("apply_start_payload", sync(applyStartPayload))};
   const std::vector<Step> runApp{tolerant("crash_reporter_init_and_runApp", [&]() -> QCoro::Task<> {
     CrashClient::init(Settings::instance().crashReporterDsn(), releaseLabel());
     appRunnerCalled = true;
@@ -216,7 +218,7 @@ QCoro::Task<> App::start(std::shared_ptr<Config> product, QStringList args, View
                                             [&] { return startUi(views.home); })};
   try {
     co_await run(beforeUi);
-    if (payloadSlot()) co_await run(applyPayload);
+    if (payloadSlot()) co_await run(payloadSteps);
     co_await run(runApp);
     if (!appRunnerCalled) co_await run(fallback);
   } catch (const std::exception& error) {

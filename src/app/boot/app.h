@@ -51,6 +51,8 @@ class App {
   static std::optional<PayloadData> tryParsePayloadData(const QStringList& args);
   // "1.0.0.42", or the version alone without a build number.
   static QString versionLabel(const QString& version, const QString& buildNumber);
+  // Stores `payload` as the one in force, as the step "apply_start_payload" does.
+  static void applyPayload(const PayloadData& payload);
   // The command-line payload set by the step "parse_payload".
   static const std::optional<PayloadData>& startPayload();
 

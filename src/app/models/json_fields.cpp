@@ -60,26 +60,26 @@ std::int64_t asInteger(const Json& value) {
   }
 }
 
-Decimal decimalOfText(const std::string& text) {
-  try {
-    return Decimal::parse(text);
-  } catch (const FormatError& error) {
-    throw DecodeError(error.message());
-  }
-}
-
-Decimal asDecimal(const Json& value) {
+Decimal decimalOfJson(const Json& value) {
   switch (value.type()) {
     case Json::value_t::number_integer:
       return Decimal(value.get<std::int64_t>());
     case Json::value_t::number_unsigned:
       return Decimal::fromMantissa(Decimal::Mantissa(value.get<std::uint64_t>()), 0);
     case Json::value_t::number_float:
-      return Decimal::fromDouble(finiteReal(value));
+      return Decimal::fromDouble(finiteReal(value), Decimal::kMaxInputDigits);
     case Json::value_t::string:
-      return decimalOfText(value.get_ref<const std::string&>());
+      return Decimal::parse(value.get_ref<const std::string&>(), Decimal::kMaxInputDigits);
     default:
       throw wrongType(value, "a number or a decimal string");
+  }
+}
+
+Decimal asDecimal(const Json& value) {
+  try {
+    return decimalOfJson(value);
+  } catch (const FormatError& error) {
+    throw DecodeError(error.message());
   }
 }
 

@@ -15,6 +15,8 @@
 #include "support/timers/clock.h"
 #include "support/timers/with_timeout.h"
 
+#include <utility>
+
 namespace gs {
 
 namespace {
@@ -92,6 +94,7 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config) {
   auto stopping = stopListen(true);
   co_await std::move(stopping);
   prevCreatedAt_.reset();
+  clockStep_.reset();
 
   auto amqp = locate<AmqpService>();
   amqp->create(settingsFor(config));
@@ -255,14 +258,15 @@ QCoro::Task<> ServiceRabbit::stopListen(bool suppressReconnect) {
   logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]")
            .arg(flagOrNull(isConnected_), flagOrNull(suppressReconnect)));
   ++listenGeneration_;
-  if (amqpStarted_) {
+  // Cleared before the wait: a start during the close makes a connection of its own, which the
+  // next stop must still see as started.
+  if (std::exchange(amqpStarted_, false)) {
     try {
       auto closing = locate<AmqpService>()->close();
       co_await std::move(closing);
     } catch (const std::exception& error) {
       logE(QStringLiteral("Rabbit stopListen: ошибка закрытия AMQP"), error);
     }
-    amqpStarted_ = false;
   }
   isConnected_ = false;
   if (!suppressReconnect) locate<ServiceConnectionHealth>()->markRabbitDisconnected();
@@ -406,12 +410,17 @@ bool ServiceRabbit::passesOrdering(const std::optional<QDateTime>& created) {
                               .arg(isoText(*prevCreatedAt_), isoText(*created))
                               .arg(deltaMs);
     if (deltaMs > kDisorderToleranceMs) {
+      if (clockStep_.confirmsStep(*created, clock().steady())) {
+        logI(QStringLiteral("Часы POS переведены назад, принимаем новую базу ") + times);
+        return true;
+      }
       logI(QStringLiteral("Игнор старого сообщения. ") + times);
       ignore(QStringLiteral("старое_сообщение"));
       return false;
     }
     logI(QStringLiteral("Принимаем слегка несортированное сообщение ") + times);
   }
+  clockStep_.reset();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/amqp/completion.h"
 #include "app/models/connect_response.h"
 #include "app/models/rabbit_message.h"
+#include "app/services/pos_clock_step.h"
 #include "support/registry/registry.h"
 
 #include <QByteArray>
@@ -72,12 +73,14 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   void onConsumerLost(const QString& reason);
   void route(const QByteArray& body);
   void applyContext(const CreateTaskData& task);
-  // Whether the order ranks after the last applied context; logs and counts when it does not.
+  // Whether the order ranks after the last applied context, or ends a run of refused ones that
+  // shows the POS clock set back; logs and counts when it does not.
   bool passesOrdering(const std::optional<QDateTime>& created);
   void ignore(const QString& reason);
 
   bool isConnected_ = false;
   std::optional<QDateTime> prevCreatedAt_;
+  PosClockStep clockStep_;
   bool amqpStarted_ = false;
   bool fullReconnectInProgress_ = false;
   int listenGeneration_ = 0;

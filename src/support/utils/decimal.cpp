@@ -2,6 +2,7 @@
 
 #include "support/errors.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -98,6 +99,12 @@ Mantissa digitsValue(std::string_view first, std::string_view second) {
   return value;
 }
 
+// The digits of the canonical text of `significant` digits at `scale`, sign and point left out.
+std::int64_t writtenDigits(std::size_t significant, std::int64_t scale) {
+  const auto count = static_cast<std::int64_t>(significant);
+  return std::max<std::int64_t>(count - scale, 0) + std::max<std::int64_t>(scale, 0);
+}
+
 }  // namespace
 
 Decimal Decimal::fromMantissa(Mantissa mantissa, std::int32_t scale) {
@@ -105,7 +112,7 @@ Decimal Decimal::fromMantissa(Mantissa mantissa, std::int32_t scale) {
   return Decimal(mantissa * pow10(-scale), 0);
 }
 
-Decimal Decimal::parse(std::string_view text) {
+Decimal Decimal::parse(std::string_view text, std::optional<std::int64_t> maxDigits) {
   std::size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
@@ -124,15 +131,18 @@ Decimal Decimal::parse(std::string_view text) {
   if (scale > kMaxScale || scale < -kMaxScale) {
     throw FormatError(QStringLiteral("decimal out of range: \"%1\"").arg(shortened(text)));
   }
+  if (maxDigits && writtenDigits(integerDigits.size() + fractionDigits.size(), scale) > *maxDigits) {
+    throw FormatError(QStringLiteral("decimal of more than %1 digits: \"%2\"").arg(*maxDigits).arg(shortened(text)));
+  }
   Mantissa mantissa = digitsValue(integerDigits, fractionDigits);
   if (negative) mantissa = -mantissa;
   return fromMantissa(std::move(mantissa), static_cast<std::int32_t>(scale));
 }
 
-Decimal Decimal::fromDouble(double value) {
+Decimal Decimal::fromDouble(double value, std::optional<std::int64_t> maxDigits) {
   std::array<char, 64> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return parse(std::string_view(buffer.data(), result.ptr));
+  return parse(std::string_view(buffer.data(), result.ptr), maxDigits);
 }
 
 Decimal Decimal::fromDoubleExact(double value) {

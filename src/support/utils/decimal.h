@@ -5,6 +5,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <compare>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,16 +26,21 @@ class Decimal {
   // Text of the form [+-]digits[.digits][(e|E)[+-]digits], with at least one digit before the
   // exponent; ".5" and "5." are accepted. Throws FormatError otherwise, and when the value
   // would need more than kMaxScale digits after the point or kMaxScale zeros before it (an
-  // exponent of a billion would otherwise cost gigabytes).
-  static Decimal parse(std::string_view text);
+  // exponent of a billion would otherwise cost gigabytes), or more than `maxDigits` digits in
+  // all (told before any digit is read, so a text of a million digits costs only its scan).
+  static Decimal parse(std::string_view text, std::optional<std::int64_t> maxDigits = std::nullopt);
   // The value of the shortest text that reads back as `value` (12.5 gives 12.5, not the
-  // binary expansion). Throws FormatError for infinities and NaN.
-  static Decimal fromDouble(double value);
+  // binary expansion). Throws FormatError for infinities and NaN, and as parse() does.
+  static Decimal fromDouble(double value, std::optional<std::int64_t> maxDigits = std::nullopt);
   // The exact binary value of `value` written in decimal (2.675 gives 2.67499999...).
   // Throws FormatError for infinities and NaN.
   static Decimal fromDoubleExact(double value);
 
   static constexpr std::int32_t kMaxScale = 1000;
+  // The most digits, before and after the point together, that a decimal from outside input
+  // may have. Real amounts and quantities have at most 15 before the point and 3 after it;
+  // reading and writing a decimal grow with the square of its digits.
+  static constexpr std::int64_t kMaxInputDigits = 40;
 
   int sign() const { return mantissa_.sign(); }
   bool isZero() const { return mantissa_.is_zero(); }

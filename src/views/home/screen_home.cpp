@@ -2,6 +2,7 @@
 
 #include "app/boot/app.h"
 #include "app/services/event_app_context_changed.h"
+#include "app/services/event_start_payload_changed.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_log_sender.h"
@@ -107,6 +108,8 @@ ScreenHome::ScreenHome(std::unique_ptr<HomeSlots> parts, QWidget* parent)
       bus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate&) { restyle(); }));
   contextSubscription_ = ScopedSubscription(bus->subscribe<EventAppContextChanged>(
       [this](const EventAppContextChanged&) { rebuildOnNextTurn(); }));
+  payloadSubscription_ = ScopedSubscription(bus->subscribe<EventStartPayloadChanged>(
+      [this](const EventStartPayloadChanged&) { onStartPayloadChanged(); }));
   firstFrame_ = scheduler().singleShot(0ms, [this] { afterFirstFrame(); });
   qApp->installEventFilter(this);
   rebuild();
@@ -124,6 +127,11 @@ ScreenHome::~ScreenHome() {
 }
 
 void ScreenHome::afterFirstFrame() { runDetached(checkConfig()); }
+
+void ScreenHome::onStartPayloadChanged() {
+  if (!DialogConnect::closeUnlessPairing()) return;
+  runDetached(checkConfig());
+}
 
 QCoro::Task<> ScreenHome::checkConfig() {
   const QPointer<ScreenHome> self(this);

@@ -54,6 +54,8 @@ class ScreenHome : public QWidget {
 
  private:
   void afterFirstFrame();
+  // A payload handed over while unpaired: the connect dialog gives way to the start-up check.
+  void onStartPayloadChanged();
   // A rebuild on the next turn of the event loop, once for every request made before it.
   void rebuildOnNextTurn();
   QCoro::Task<> showRetryAlert(QString message);
@@ -79,6 +81,7 @@ class ScreenHome : public QWidget {
   ServiceDisplayScale::ListenerId scaleListener_ = 0;
   ScopedSubscription designSubscription_;
   ScopedSubscription contextSubscription_;
+  ScopedSubscription payloadSubscription_;
 
   QPointer<HomeSlot> idle_;
   QPointer<WidgetAppScaffold> working_;

@@ -72,8 +72,16 @@ DialogConnect::~DialogConnect() {
 
 QCoro::Task<> DialogConnect::show(bool isCancelable) {
   if (!WidgetGeneralDialog::canOpen(RouteNames::connect)) co_return;
-  auto opening = WidgetGeneralDialog::open(new DialogConnect, RouteNames::connect, isCancelable);
+  auto* dialog = new DialogConnect;
+  shown_ = dialog;
+  auto opening = WidgetGeneralDialog::open(dialog, RouteNames::connect, isCancelable);
   co_await std::move(opening);
+}
+
+bool DialogConnect::closeUnlessPairing() {
+  if (connectInProgress() || !isOpen(shown_)) return false;
+  if (auto* host = WidgetGeneralDialog::of(shown_)) host->closeWith({});
+  return true;
 }
 
 void DialogConnect::build() {

@@ -28,6 +28,8 @@ class DialogConnect : public QWidget {
   static QCoro::Task<> show(bool isCancelable);
   // A pairing runs in some connect dialog.
   static bool connectInProgress() { return pairingOwner_.has_value(); }
+  // Closes the open connect dialog unless staff are pairing in it; whether it closed.
+  static bool closeUnlessPairing();
 
   // The accept button: pairs with the typed code unless a pairing runs or nothing is typed.
   QCoro::Task<> accept();
@@ -72,6 +74,7 @@ class DialogConnect : public QWidget {
 
   // The number of the pairing that runs, if any; a dialog releases only its own.
   static inline std::optional<int> pairingOwner_;
+  static inline QPointer<DialogConnect> shown_;
   static inline int pairings_ = 0;
 };
 

@@ -32,6 +32,23 @@ class LinkFaultsTest : public BrokerTest {
   QString summary() const { return locate<ServiceConnectionHealth>()->summaryLine(); }
 };
 
+// A start that runs while a stop still waits for its close: the connection it opens is still
+// known as started, so the next stop (an unpairing) closes it and leaves no consumer behind.
+TEST_F(LinkFaultsTest, AStartDuringAStopIsClosedByTheNextStop) {
+  listen();
+  auto rabbit = locate<ServiceRabbit>();
+  const RabbitMQConfig config = locate<ServiceTerminals>()->connectData()->rabbitMqConfig;
+  test::TaskProbe<void> stopping(rabbit->stopListen());
+  ASSERT_FALSE(stopping.done());
+  test::TaskProbe<void> starting(rabbit->startListen(config));
+  ASSERT_TRUE(test::runUntil([&] { return stopping.done() && starting.done(); }, 60s));
+  starting.result();
+  ASSERT_TRUE(test::runUntil([&] { return consumers().size() == 1; }, 30s));
+
+  test::runTask(rabbit->stopListen(true), 30s);
+  EXPECT_TRUE(test::runUntil([&] { return consumers().isEmpty(); }, 30s)) << consumers().join('\n').toStdString();
+}
+
 // The display's connection asks the broker to say when it ends a consumer.
 TEST_F(LinkFaultsTest, TheConnectionAdvertisesConsumerCancelNotify) {
   listen();

@@ -80,6 +80,43 @@ TEST_F(RabbitRoutingTest, CreationTimesAreCheckedAgainstTheClockAndTheLastApplie
   EXPECT_EQ(ignoredCounts(), "старое_сообщение:1,createdAt_из_будущего:1");
 }
 
+// The POS clock set back two minutes: its contexts are refused until a run of them shows the
+// step, a few seconds later. A late message, a redelivered burst and late messages whose times
+// do not move with the display's clock stay refused.
+TEST_F(RabbitRoutingTest, APosClockSetBackIsFollowedWithinSecondsAndLateMessagesStayRefused) {
+  deliver(contextEnvelope(now()));
+  time->advance(1s);
+  deliver(contextEnvelope(now().addSecs(-60)));  // one late message
+  time->advance(1s);
+  const QDateTime last = now();
+  deliver(contextEnvelope(last));
+  ASSERT_EQ(contextUpdates(), 2);
+  for (int i = 1; i <= 5; ++i) deliver(contextEnvelope(last.addSecs(-60 + i)));  // a burst at once
+  for (int i = 1; i <= 5; ++i) {
+    time->advance(1s);
+    deliver(contextEnvelope(last.addSecs(-120 + 10 * i)));  // 10 s apart, a second apart
+  }
+  EXPECT_EQ(contextUpdates(), 2);
+  EXPECT_EQ(countLines("Часы POS переведены назад"), 0);
+
+  time->advance(1s);
+  deliver(contextEnvelope(now()));
+  const qint64 step = -120;
+  int followedAfter = -1;
+  for (int second = 0; second < 10 && followedAfter < 0; ++second) {
+    time->advance(1s);
+    deliver(contextEnvelope(now().addSecs(step)));
+    if (contextUpdates() == 4) followedAfter = second + 1;
+  }
+  EXPECT_EQ(followedAfter, 3) << "seconds after the step";
+  EXPECT_EQ(countLines("Часы POS переведены назад, принимаем новую базу"), 1);
+  for (int i = 0; i < 2; ++i) {
+    time->advance(1s);
+    deliver(contextEnvelope(now().addSecs(step)));
+  }
+  EXPECT_EQ(contextUpdates(), 6);
+}
+
 TEST_F(RabbitRoutingTest, MessagesForSomeoneElseAreIgnoredWithTheirReason) {
   FakeJson otherDisplay = contextEnvelope(now());
   otherDisplay["data"]["terminal_id"] = "another-display";
@@ -125,6 +162,25 @@ TEST_F(RabbitRoutingTest, UndecodableBodiesAreCountedAndTheNextMessageStillAppli
   EXPECT_EQ(contextUpdates(), 1);
   ASSERT_TRUE(locate<ServiceAppContext>()->payload());
   EXPECT_EQ(locate<ServiceAppContext>()->payload()->terminalId(), "pos-terminal-7");
+}
+
+// Amounts of a million digits fit the body cap; they are refused as undecodable before any of
+// their digits is read, and the next context is shown.
+TEST_F(RabbitRoutingTest, AmountsOverTheDigitCapAreRejectedAndTheNextContextApplies) {
+  const std::string huge = "1" + std::string(1'000'000, '0');
+  FakeJson envelope = contextEnvelope(now());
+  FakeJson& items = envelope["data"]["payload"]["order"]["orderItems"];
+  for (int line = 0; line < 3; ++line) {
+    items.push_back({{"primary", {{"name", "Борщ"}, {"quantity", 1}, {"price", huge}, {"cost", 1}}}});
+  }
+  const QByteArray body = QByteArray::fromStdString(envelope.dump());
+  ASSERT_LT(body.size(), ServiceRabbit::kMaxBodyBytes);
+  rabbit()->onMessage(body);
+  EXPECT_EQ(contextUpdates(), 0);
+  EXPECT_EQ(countLines("Мониторинг подключения: ошибка декодирования Rabbit"), 1);
+  EXPECT_GE(countLines("decimal of more than 40 digits"), 1);
+  deliver(contextEnvelope(now()));
+  EXPECT_EQ(contextUpdates(), 1);
 }
 
 TEST_F(RabbitRoutingTest, ConfigUpdatesReachTheKeptResponseWithThePinMasked) {

@@ -55,6 +55,38 @@ TEST(Decimal, RejectsValuesTooLargeToBuild) {
   EXPECT_NO_THROW(d("1e-1000"));
 }
 
+// Outside input is held to kMaxInputDigits digits, counted as the canonical text writes them.
+TEST(Decimal, InputIsCappedByTheDigitsItsValueWrites) {
+  constexpr auto kCap = Decimal::kMaxInputDigits;
+  const std::string forty(kCap, '9');
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {forty, true},
+      {forty + "9", false},
+      {"-" + forty, true},
+      {"000" + forty + ".000", true},
+      {"0." + std::string(kCap - 1, '0') + "1", true},
+      {"0." + std::string(kCap, '0') + "1", false},
+      {"1e39", true},
+      {"1e40", false},
+      {"123e-40", true},
+      {"123e-41", false},
+      {"9999999999999.99", true},
+      {std::string(1000, '7'), false},
+  };
+  for (const auto& [text, accepted] : cases) {
+    SCOPED_TRACE(text.substr(0, 60));
+    if (accepted) {
+      EXPECT_NO_THROW(Decimal::parse(text, kCap));
+    } else {
+      EXPECT_THROW(Decimal::parse(text, kCap), FormatError);
+    }
+    EXPECT_NO_THROW(d(text));  // without a cap only the scale is bounded
+  }
+  EXPECT_NO_THROW(Decimal::fromDouble(1e39, kCap));
+  EXPECT_THROW(Decimal::fromDouble(1e40, kCap), FormatError);
+  EXPECT_THROW(Decimal::fromDouble(5e-324, kCap), FormatError);
+}
+
 TEST(Decimal, ReadsARealThroughItsShortestText) {
   const std::vector<std::pair<double, std::string>> cases = {
       {12.5, "12.5"},

@@ -400,7 +400,7 @@ TEST_F(HomeScreen, RebuildsOnEventsAndReleasesItsSubscriptions) {
   auto bus = locate<ToolsEventBus>();
   const std::size_t before = bus->subscriberCount();
   auto screen = showScreen();
-  EXPECT_EQ(bus->subscriberCount(), before + 2);
+  EXPECT_EQ(bus->subscriberCount(), before + 3);  // design, context and start payload
   setFixtureContext("summary_1500.json");
   EXPECT_EQ(test::textOf(screen->order(), "orderTitle"), "ЗАКАЗ 7");
   screen.reset();
