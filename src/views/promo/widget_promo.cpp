@@ -25,6 +25,9 @@ namespace gs {
 namespace {
 
 constexpr double kModernInset = 10;
+// The name's margin left and right, and the card it was designed on (the 1024x768 screen's).
+constexpr double kModernNameMargin = 20 + 35;
+constexpr double kModernDesignCard = 352;
 // How much the band behind the name darkens (or, behind a dark name, lightens) the photo: enough
 // for 3:1 on any picture, white included, and for 4.5:1 behind a name shrunk below a large
 // text's size.
@@ -204,9 +207,9 @@ void WidgetPromo::layoutClassic() {
 
 void WidgetPromo::layoutModern() {
   banner_->setGeometry(rect().adjusted(kModernInset, kModernInset, -kModernInset, -kModernInset));
-  // The name's margins shrink with a screen smaller than the design canvas, whose narrow
-  // card they would leave a few letters wide.
-  const double left = (20 + 35) * std::min(1.0, f(1));
+  // A card narrower than on the design canvas keeps the margins' share of its width: at their
+  // full size they would leave the name a few letters wide.
+  const double left = std::min(kModernNameMargin, width() * kModernNameMargin / kModernDesignCard);
   const TextStyle style = WidgetPromoName::baseStyle(promotion_);
   const double lineHeight = style.lineHeight().value_or(style.size.value_or(60) * 1.2);
   const double nameHeight = std::min(2 * lineHeight, height() - 40.0);
