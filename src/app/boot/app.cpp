@@ -156,7 +156,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> product, Views views) {
       tolerant("app_support_init", initAppSupportWithPrefsRecovery, 15s),
       tolerant("log_version", sync(logVersion)),
       tolerant("fullscreen_ensure_initialized", sync([] { ShellWindow::instance(); }), 15s),
-      tolerant("fullscreen_set_true", sync([] { ShellWindow::instance().showFullScreen(); }), 5s),
+      tolerant("fullscreen_set_true", sync([] { ShellWindow::instance().showOnChosenScreen(); }), 5s),
       tolerant("progress_dialog_provider", sync(installProgressDialog)),
       tolerant("translate_init", sync([] { locate<Translate>()->init(); }), 15s),
       tolerant("build_config_init", [] { return locate<ServiceDrovikBuildConfig>()->init(); }, 15s),
