@@ -46,7 +46,7 @@ QStringList describeScreens() {
   for (qsizetype i = 0; i < screens.size(); ++i) {
     const QScreen* screen = screens.at(i);
     const QRect area = screen->geometry();
-    lines << QStringLiteral("%1: %2 %3x%4+%5+%6%7")
+    lines << QStringLiteral("%1: \"%2\" %3x%4+%5+%6%7")
                  .arg(i)
                  .arg(screen->name())
                  .arg(area.width())

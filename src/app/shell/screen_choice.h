@@ -17,7 +17,7 @@ struct ScreenChoice {
 // that is not there gives the unset choice. `names` are in the window system's order.
 ScreenChoice chooseScreen(const QString& setting, const QStringList& names, int primary);
 
-// The screens the window system reports, one line each: "0: HDMI-1 1920x1080+0+0 primary".
+// The screens the window system reports, one line each: 0: "HDMI-1" 1920x1080+0+0 primary.
 QStringList describeScreens();
 
 }  // namespace gs
