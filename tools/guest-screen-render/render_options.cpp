@@ -1,7 +1,7 @@
 #include "render_options.h"
 
-#include "dialog_scene.h"
 #include "app/shell/screen_choice.h"
+#include "dialog_scene.h"
 #include "support/app/program_help.h"
 
 #include <QCommandLineParser>
@@ -120,8 +120,9 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
   if (parser.isSet(firstFrame)) {
     for (const QCommandLineOption* output : {&out, &texts, &dialog, &images, &peakMemory}) {
       if (parser.isSet(*output)) {
-        throw InvalidInput(QStringLiteral("--first-frame takes none of --out, --texts, --dialog, "
-                                          "--images, --peak-memory"));
+        throw InvalidInput(
+            QStringLiteral("--first-frame takes none of --out, --texts, --dialog, "
+                           "--images, --peak-memory"));
       }
     }
   } else if (!parser.isSet(out) && !parser.isSet(texts)) {

@@ -54,7 +54,7 @@ QStringList describeScreens() {
                  .arg(area.x())
                  .arg(area.y())
                  .arg(screen == QGuiApplication::primaryScreen() ? QStringLiteral(" primary")
-                                                                  : QString());
+                                                                 : QString());
   }
   return lines;
 }

@@ -78,8 +78,7 @@ void ShellWindow::followScreens() {
   const auto again = [this] { showOnChosenScreen(); };
   connect(application, &QGuiApplication::screenAdded, this, again, Qt::QueuedConnection);
   connect(application, &QGuiApplication::screenRemoved, this, again, Qt::QueuedConnection);
-  connect(application, &QGuiApplication::primaryScreenChanged, this, again,
-          Qt::QueuedConnection);
+  connect(application, &QGuiApplication::primaryScreenChanged, this, again, Qt::QueuedConnection);
 }
 
 void ShellWindow::resizeEvent(QResizeEvent*) {

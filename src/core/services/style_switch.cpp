@@ -10,16 +10,16 @@ namespace gs {
 
 namespace {
 constexpr double kSizeWithoutStyleSize = 28;
-// Small displays (a 7" 800x480 one scales a 12 px text to 7.5 px) must still be read from
-// arm's length.
+// A small display (a 7" 800x480 one scales a 12 px text to 7.5 px) shrinks no text below
+// this, or below its design size when that is smaller, so that it still reads at arm's length.
 constexpr double kSmallestTextSize = 11;
 }
 
 const DesignConfig& currentDesignConfig() { return locate<ServiceDrovikDesign>()->designConfig(); }
 
 TextStyle scaledTextStyle(const TextStyle& style) {
-  return style.withSize(
-      std::max(f(style.size.value_or(kSizeWithoutStyleSize)), kSmallestTextSize));
+  const double size = style.size.value_or(kSizeWithoutStyleSize);
+  return style.withSize(std::max(f(size), std::min(size, kSmallestTextSize)));
 }
 
 bool isBasic() { return currentDesignConfig().isBasic(); }

@@ -256,8 +256,8 @@ void ScreenHome::buildWorking() {
   if (portrait) {
     // Side by side, the card at the top of its part: the guest's name and points take more of
     // the width than the promotions' square needs.
-    for (QWidget* part : {static_cast<QWidget*>(guestPanel_.data()),
-                          static_cast<QWidget*>(promoBar_.data())}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(guestPanel_.data()), static_cast<QWidget*>(promoBar_.data())}) {
       part->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     guest->addWidget(guestPanel_, kPortraitGuestShare, Qt::AlignTop);

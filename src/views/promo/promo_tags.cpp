@@ -139,8 +139,9 @@ QList<PromoTags::Chip> PromoTags::columnChips(const QFont& font) const {
     const QRectF box(1, y + 1, chipWidth, look.height - 2);
     const QColor border = i == 0 ? accent : styleColor("secondary", "secondary", "secondary");
     // A dark fill keeps the tag readable over any part of the banner.
-    chips.append({box, box.adjusted(look.padding, kColumnTextTop, -look.padding, 0), text, kTagShade, border,
-                  readableOn(kShadeOverWhite, accent), Qt::AlignLeft | Qt::AlignTop});
+    chips.append({box, box.adjusted(look.padding, kColumnTextTop, -look.padding, 0), text,
+                  kTagShade, border, readableOn(kShadeOverWhite, accent),
+                  Qt::AlignLeft | Qt::AlignTop});
     y += look.height;
   }
   return chips;

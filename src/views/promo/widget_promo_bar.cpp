@@ -33,8 +33,9 @@ class PageBox : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent*) override {
-    const double side = std::min({WidgetPromoBar::pageSide(), width() - padding_.left() - padding_.right(),
-                     height() - padding_.top() - padding_.bottom()});
+    const double side =
+        std::min({WidgetPromoBar::pageSide(), width() - padding_.left() - padding_.right(),
+                  height() - padding_.top() - padding_.bottom()});
     const double left = (width() - side) / 2;
     content_->setGeometry(QRectF(left, height() - padding_.bottom() - side, side, side).toRect());
     clipRounded(content_, radius_);

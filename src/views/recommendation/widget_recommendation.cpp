@@ -259,7 +259,9 @@ void WidgetRecommendation::resizeEvent(QResizeEvent* event) {
   clipRounded(this, cornerRadius());
 }
 
-double WidgetRecommendation::cornerRadius() { return currentDesignConfig().roundedCard().value_or(15); }
+double WidgetRecommendation::cornerRadius() {
+  return currentDesignConfig().roundedCard().value_or(15);
+}
 
 void WidgetRecommendation::paintEvent(QPaintEvent*) {
   QPainter painter(this);

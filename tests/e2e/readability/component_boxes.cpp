@@ -32,7 +32,8 @@ const QSet<QString>& componentNames() {
 // The page indicator sits over the bottom of a promotion's picture by design.
 bool meantToOverlap(const ComponentBox& a, const ComponentBox& b) {
   const auto pair = std::minmax(a.name, b.name);
-  return pair == std::minmax(QStringLiteral("WidgetPromo"), QStringLiteral("WidgetSliderIndicator"));
+  return pair ==
+         std::minmax(QStringLiteral("WidgetPromo"), QStringLiteral("WidgetSliderIndicator"));
 }
 
 bool nested(const ComponentBox& a, const ComponentBox& b) {

@@ -118,7 +118,8 @@ TEST_P(Readability, EveryTextIsReadableAndWhole) {
                     << ": " << problem.toStdString();
     }
   }
-  for (const QString& problem : overlaps(texts) + boxProblems(componentBoxes(shown), shown.rect())) {
+  for (const QString& problem :
+       overlaps(texts) + boxProblems(componentBoxes(shown), shown.rect())) {
     ADD_FAILURE() << screen.title().toStdString() << ": " << problem.toStdString();
   }
 }

@@ -34,8 +34,8 @@ struct Look {
 };
 
 constexpr Look kLooks[] = {
-    {"basic", ColorTheme::light},   {"basic", ColorTheme::dark},  {"classic", ColorTheme::light},
-    {"classic", ColorTheme::dark},  {"modern", ColorTheme::light}, {"modern", ColorTheme::dark},
+    {"basic", ColorTheme::light},  {"basic", ColorTheme::dark},   {"classic", ColorTheme::light},
+    {"classic", ColorTheme::dark}, {"modern", ColorTheme::light}, {"modern", ColorTheme::dark},
 };
 
 // The two sizes the screens were designed at: every scene in every look.
@@ -81,7 +81,8 @@ std::vector<ScreenCase> allScreenCases() {
   for (size_t sceneIndex = 0; sceneIndex < std::size(kScenes); ++sceneIndex) {
     const Scene& scene = kScenes[sceneIndex];
     for (const QSize size : kDesignSizes) {
-      for (const Look& look : kLooks) add({scene.state, scene.dialog, look.preset, look.theme, size});
+      for (const Look& look : kLooks)
+        add({scene.state, scene.dialog, look.preset, look.theme, size});
     }
     for (size_t i = 0; i < std::size(kOtherSizes); ++i) {
       const Look& look = kLooks[(i + sceneIndex) % std::size(kLooks)];

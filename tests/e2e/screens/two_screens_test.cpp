@@ -104,7 +104,8 @@ TEST_F(TwoScreens, FullScreenOnTheScreenTheSettingChooses) {
     startDisplay({}, c.setting);
     // The window measures the screen it went full screen on.
     ASSERT_TRUE(test::runUntil([&] { return output().contains(c.size); }, 20s))
-        << c.setting << '\n' << log.toStdString();
+        << c.setting << '\n'
+        << log.toStdString();
     EXPECT_TRUE(output().contains(c.choice)) << c.setting;
     display_.kill();
     display_.waitForFinished();

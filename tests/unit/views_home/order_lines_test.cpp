@@ -152,8 +152,8 @@ TEST_F(OrderLines, PriceColumnAlignsAfterTheMeasuringCycle) {
 // A long name wraps in the width the quantity and the price leave it; those stay on its first
 // line, the price against the right edge, and the row is as tall as the wrapped name.
 TEST_F(OrderLines, ALongNameWrapsBesideTheQuantityAndThePrice) {
-  const auto item = draw(test::plainLine("Grilled salmon steak with lemon butter and herbs", 2,
-                                         "1234.50"));
+  const auto item =
+      draw(test::plainLine("Grilled salmon steak with lemon butter and herbs", 2, "1234.50"));
   item->resize(320, item->heightForWidth(320));
   item->layout()->activate();
   const auto* row = item->findChild<OrderLineRow*>("productRow");
