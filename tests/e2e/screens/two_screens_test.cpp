@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -84,7 +85,9 @@ TEST_F(TwoScreens, ScreensOptionListsBoth) {
   startDisplay({"--screens"}, "");
   ASSERT_TRUE(display_.waitForFinished());
   EXPECT_EQ(display_.exitCode(), 0);
-  const QStringList lines = output().split('\n', Qt::SkipEmptyParts);
+  // Qt's own warnings share the pipe.
+  const QStringList lines =
+      output().split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^\\d+: "));
   ASSERT_EQ(lines.size(), 2) << log.toStdString();
   EXPECT_TRUE(lines[0].startsWith("0: ") && lines[0].contains("1280x800+0+0 primary"));
   EXPECT_TRUE(lines[1].startsWith("1: ") && lines[1].contains("1024x600+0+0"));
