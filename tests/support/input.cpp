@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -31,6 +32,22 @@ void tap(QWidget* widget) { click(widget, widget->rect().center()); }
 void doubleClick(QWidget* widget, QPoint at) {
   click(widget, at);
   sendMouse(widget, at, QEvent::MouseButtonDblClick, Qt::LeftButton);
+  sendMouse(widget, at, QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+void pressAndDrag(QWidget* widget, QPoint from, QPoint to) {
+  constexpr int kSteps = 20;
+  constexpr int kFrameMs = 20;
+  sendMouse(widget, from, QEvent::MouseButtonPress, Qt::LeftButton);
+  for (int step = 1; step <= kSteps; ++step) {
+    sendMouse(widget, from + (to - from) * step / kSteps, QEvent::MouseMove, Qt::LeftButton);
+    QElapsedTimer frame;
+    frame.start();
+    while (frame.elapsed() < kFrameMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+}
+
+void liftFinger(QWidget* widget, QPoint at) {
   sendMouse(widget, at, QEvent::MouseButtonRelease, Qt::NoButton);
 }
 

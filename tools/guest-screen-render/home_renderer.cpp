@@ -4,6 +4,7 @@
 #include "views/widgets/text/painted_text.h"
 
 #include <QLabel>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -41,6 +42,17 @@ HomeRenderer::~HomeRenderer() = default;
 
 QImage HomeRenderer::image() const { return stage_.screen().grab().toImage(); }
 
+namespace {
+
+// What a guest reads in a label: a rich text's words, not its mark-up.
+QString readText(const QLabel& label) {
+  const bool rich = label.textFormat() == Qt::RichText ||
+                    (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+  return rich ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : label.text();
+}
+
+}  // namespace
+
 QStringList HomeRenderer::visibleTexts() const {
   const ScreenHome& screen = stage_.screen();
   std::vector<PlacedText> placed;
@@ -51,7 +63,7 @@ QStringList HomeRenderer::visibleTexts() const {
   for (const QWidget* widget : screen.findChildren<QWidget*>()) {
     if (!widget->isVisibleTo(&screen) || widget->visibleRegion().isEmpty()) continue;
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-      place(*label, label->rect(), label->text());
+      place(*label, label->rect(), readText(*label));
     }
     if (const auto* source = dynamic_cast<const PaintedTextSource*>(widget)) {
       for (const PaintedText& text : source->paintedTexts()) {

@@ -1,5 +1,6 @@
 #include "render_options.h"
 
+#include "app/shell/screen_choice.h"
 #include "dialog_scene.h"
 #include "support/app/program_help.h"
 
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace gs::render {
 
@@ -95,13 +98,20 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
       QStringLiteral("Exit after the first painted frame of the screen, before images and "
                      "animations, printing the steady clock (ns) at its end; for timing the "
                      "start."));
+  const QCommandLineOption screens(
+      QStringLiteral("screens"),
+      QStringLiteral("List the screens the window system reports (offscreen: one) and exit."));
   parser.addOptions({context, buildConfig, size, preset, theme, images, out, texts, dialog,
-                     peakMemory, firstFrame});
+                     peakMemory, firstFrame, screens});
   if (!parser.parse(arguments)) throw InvalidInput(parser.errorText());
   const QList<EnvironmentVariable> environment{
       {QStringLiteral("QT_QPA_PLATFORM"),
        QStringLiteral("Qt's window-system plug-in; offscreen when unset.")}};
   if (ProgramHelp::answer(parser, environment)) return std::nullopt;
+  if (parser.isSet(screens)) {
+    for (const QString& line : describeScreens()) std::printf("%s\n", qPrintable(line));
+    return std::nullopt;
+  }
   if (!parser.positionalArguments().isEmpty()) {
     throw InvalidInput(QStringLiteral("unexpected argument ") +
                        parser.positionalArguments().first());
@@ -110,8 +120,9 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& arguments) {
   if (parser.isSet(firstFrame)) {
     for (const QCommandLineOption* output : {&out, &texts, &dialog, &images, &peakMemory}) {
       if (parser.isSet(*output)) {
-        throw InvalidInput(QStringLiteral("--first-frame takes none of --out, --texts, --dialog, "
-                                          "--images, --peak-memory"));
+        throw InvalidInput(
+            QStringLiteral("--first-frame takes none of --out, --texts, --dialog, "
+                           "--images, --peak-memory"));
       }
     }
   } else if (!parser.isSet(out) && !parser.isSet(texts)) {

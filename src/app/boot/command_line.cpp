@@ -1,5 +1,6 @@
 #include "app/boot/command_line.h"
 
+#include "app/shell/screen_choice.h"
 #include "support/settings/settings.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,15 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+const QCommandLineOption& screensOption() {
+  static const QCommandLineOption option(
+      QStringLiteral("screens"),
+      QStringLiteral("List the screens the window system reports, by the index and name the\n"
+                     "display_screen setting takes, and exit. Unset, the display goes full\n"
+                     "screen on the secondary screen when there are two or more."));
+  return option;
+}
+
 void describe(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral(
       "Full-screen guest display beside a restaurant POS terminal. The POS plug-in starts\n"
@@ -19,6 +29,7 @@ void describe(QCommandLineParser& parser) {
       "staff to pair it."));
   parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
   ProgramHelp::addOptions(parser);
+  parser.addOption(screensOption());
   parser.addPositionalArgument(
       QStringLiteral("payload"),
       QStringLiteral("Start payload: one JSON object, possibly split over several arguments."),
@@ -69,6 +80,10 @@ DisplayCommandLine::Outcome DisplayCommandLine::read(const QStringList& argument
     return {{}, kUsageError};
   }
   if (ProgramHelp::answer(parser, environment())) return {{}, 0};
+  if (parser.isSet(screensOption())) {
+    for (const QString& line : describeScreens()) std::printf("%s\n", qPrintable(line));
+    return {{}, 0};
+  }
   return {parser.positionalArguments(), std::nullopt};
 }
 

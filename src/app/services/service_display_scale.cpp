@@ -44,6 +44,10 @@ void ServiceDisplayScale::init(QSizeF logicalSize, double pixelRatio) {
   logI("Default size " + sizeText(defaultSize_));
   widthFactor_ = physicalWidth / defaultSize_.width();
   heightFactor_ = physicalHeight / defaultSize_.height();
+  // A portrait screen stacks the parts that share a landscape screen's width: each keeps the
+  // proportions it was designed with instead of being stretched to the whole height.
+  portrait_ = physicalHeight > physicalWidth;
+  if (portrait_) heightFactor_ = widthFactor_;
   const bool comparable = !std::isnan(widthFactor_) && !std::isnan(heightFactor_);
   fontFactor_ = comparable && widthFactor_ < heightFactor_ ? widthFactor_ : heightFactor_;
   logI(QStringLiteral("ScaleFactor in app w[%1] h[%2] fs[%3]")

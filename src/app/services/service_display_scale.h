@@ -36,6 +36,9 @@ class ServiceDisplayScale : public DisplayScale {
   QSizeF defaultSize() const { return defaultSize_; }
   // True while the 4:3 canvas is in use.
   bool isWideScreen() const { return defaultSize_.width() != defaultSize_.height(); }
+  // Taller than wide: the home screen stacks its parts in one column, and the height factor
+  // is the width factor.
+  bool isPortrait() const { return portrait_; }
 
   // Called after every init, in the order added. A listener may add or remove listeners; one
   // removed during a notification is not called by it any more.
@@ -53,6 +56,7 @@ class ServiceDisplayScale : public DisplayScale {
   double widthFactor_ = 1.0;
   double heightFactor_ = 1.0;
   double fontFactor_ = 1.0;
+  bool portrait_ = false;
   std::vector<Listener> listeners_;
   ListenerId nextListenerId_ = 1;
 };

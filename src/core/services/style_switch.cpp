@@ -4,16 +4,22 @@
 #include "core/ui/display_scale.h"
 #include "support/registry/registry.h"
 
+#include <algorithm>
+
 namespace gs {
 
 namespace {
 constexpr double kSizeWithoutStyleSize = 28;
+// A small display (a 7" 800x480 one scales a 12 px text to 7.5 px) shrinks no text below
+// this, or below its design size when that is smaller, so that it still reads at arm's length.
+constexpr double kSmallestTextSize = 11;
 }
 
 const DesignConfig& currentDesignConfig() { return locate<ServiceDrovikDesign>()->designConfig(); }
 
 TextStyle scaledTextStyle(const TextStyle& style) {
-  return style.withSize(f(style.size.value_or(kSizeWithoutStyleSize)));
+  const double size = style.size.value_or(kSizeWithoutStyleSize);
+  return style.withSize(std::max(f(size), std::min(size, kSmallestTextSize)));
 }
 
 bool isBasic() { return currentDesignConfig().isBasic(); }

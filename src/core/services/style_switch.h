@@ -22,7 +22,7 @@ auto configSwitch(Basic&& basic, Classic&& classic, Modern&& modern)
 }
 
 // The text style of the active style with its size scaled by the font factor (28 when the
-// style has no size).
+// style has no size), never shrunk below 11 px (or its design size, when smaller).
 TextStyle scaledTextStyle(const TextStyle& style);
 
 template <class Basic, class Classic, class Modern>

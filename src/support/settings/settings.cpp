@@ -18,7 +18,8 @@ const QStringList& Settings::knownKeys() {
       "log_service_url",      "log_service_user",       "log_service_password",
       "config_backend_url",   "config_app_id",          "config_backend_api_key",
       "dev_web_host",         "figma_token",            "figma_api_url",
-      "assets_dir",           "log_to_stderr",          "extra_ca_certificates"};
+      "assets_dir",           "log_to_stderr",          "extra_ca_certificates",
+      "display_screen"};
   return keys;
 }
 

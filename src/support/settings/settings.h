@@ -48,6 +48,8 @@ class Settings {
   QString assetsDir() const { return value("assets_dir"); }
   QString logToStderr() const { return value("log_to_stderr"); }
   QString extraCaCertificates() const { return value("extra_ca_certificates"); }
+  // The screen to go full screen on: a name, an index, "primary" or "secondary".
+  QString displayScreen() const { return value("display_screen"); }
 
   static const QStringList& knownKeys();
 

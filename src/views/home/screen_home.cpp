@@ -22,12 +22,14 @@
 #include "views/order/dialog_payment.h"
 #include "views/order/style_keys.h"
 #include "views/order/widget_order.h"
+#include "views/promo/widget_promo_bar.h"
 #include "views/service/dialog_connect.h"
 #include "views/service/settings_action.h"
 #include "views/service/widget_alert.h"
 #include "views/widgets/designed/widget_app_scaffold.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -41,6 +43,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr milliseconds kServiceButtonsShown = 5s;
+// How a portrait screen's guest band shares its width between the guest card and the
+// promotions.
+constexpr int kPortraitGuestShare = 3;
+constexpr int kPortraitPromoShare = 2;
 
 void fillBackground(QWidget* widget, const QColor& color) {
   widget->setAutoFillBackground(true);
@@ -239,29 +245,50 @@ void ScreenHome::showWorking() {
 }
 
 void ScreenHome::buildWorking() {
+  const bool portrait = locate<ServiceDisplayScale>()->isPortrait();
   auto* body = new QWidget;
-  auto* row = new QHBoxLayout(body);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
+  // Landscape: the guest's column beside the order. Portrait: the guest's band above it.
+  QBoxLayout* main =
+      portrait ? static_cast<QBoxLayout*>(new QVBoxLayout(body)) : new QHBoxLayout(body);
+  main->setContentsMargins(0, 0, 0, 0);
+  main->setSpacing(0);
   leftColumn_ = new QWidget;
-  leftColumn_->setObjectName(QStringLiteral("homeLeftColumn"));
-  auto* left = new QVBoxLayout(leftColumn_);
-  left->setContentsMargins(0, 0, 0, 0);
-  left->setSpacing(0);
+  leftColumn_->setObjectName(portrait ? QStringLiteral("homeGuestBand")
+                                      : QStringLiteral("homeLeftColumn"));
+  QBoxLayout* guest = portrait ? static_cast<QBoxLayout*>(new QHBoxLayout(leftColumn_))
+                               : new QVBoxLayout(leftColumn_);
+  guest->setContentsMargins(0, 0, 0, 0);
+  guest->setSpacing(0);
   guestPanel_ = slots_->guestPanel(leftColumn_);
   promoBar_ = slots_->promoBar(leftColumn_);
-  left->addWidget(guestPanel_);
-  left->addWidget(promoBar_, 1);
-  left->addStretch(0);
+  if (portrait) {
+    // Side by side, the card at the top of its part: the guest's name and points take more of
+    // the width than the promotions' square needs.
+    for (QWidget* part :
+         {static_cast<QWidget*>(guestPanel_.data()), static_cast<QWidget*>(promoBar_.data())}) {
+      part->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    guest->addWidget(guestPanel_, kPortraitGuestShare, Qt::AlignTop);
+    guest->addWidget(promoBar_, kPortraitPromoShare);
+  } else {
+    guest->addWidget(guestPanel_);
+    guest->addWidget(promoBar_, 1);
+    guest->addStretch(0);
+  }
   const QColor ground = styleColor("plain_1", "basic_3", "general");
   order_ = new WidgetOrder;
   order_->setServiceActions(serviceActions());
   order_->setGround(ground);
   rightColumn_ = order_.data();
+  if (portrait) {
+    // The guest's band is as tall as its taller part; the order takes the rest.
+    leftColumn_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    rightColumn_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  }
   for (QWidget* column : {leftColumn_.data(), rightColumn_.data()}) {
     // The flex factors alone share the width, whatever the columns' contents ask for.
-    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(column);
+    if (!portrait) column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    main->addWidget(column, column == leftColumn_ ? 0 : 1);
   }
   working_ = new WidgetAppScaffold(QStringLiteral("HomeScreen_ScaffoldKey"), body, ground,
                                    styleColor("plain_1", "plain_1", "general"), true, this);
@@ -276,15 +303,26 @@ void ScreenHome::dropWorking() {
 }
 
 void ScreenHome::updateColumns() {
-  const bool wide = locate<ServiceDisplayScale>()->isWideScreen();
-  auto* row = static_cast<QHBoxLayout*>(working_->body()->layout());
-  row->setStretch(0, wide ? 540 : 384);
-  row->setStretch(1, wide ? 484 : 384);
+  const auto scale = locate<ServiceDisplayScale>();
   fillBackground(leftColumn_, styleColor("basic_1"));
   guestPanel_->refresh();
   const bool promotions = promoBarWanted();
   promoBar_->setVisible(promotions);
   if (promotions) promoBar_->refresh();
+  if (scale->isPortrait()) {
+    fitGuestBand(promotions);
+    return;
+  }
+  const bool wide = scale->isWideScreen();
+  auto* row = static_cast<QBoxLayout*>(working_->body()->layout());
+  row->setStretch(0, wide ? 540 : 384);
+  row->setStretch(1, wide ? 484 : 384);
+}
+
+// The promotions' square page, with the modern style's padding above and below it, sets the
+// least height of the band; the guest card may make it taller.
+void ScreenHome::fitGuestBand(bool promotions) {
+  promoBar_->setMinimumHeight(promotions ? qRound(WidgetPromoBar::pageSide() + 2 * h(20)) : 0);
 }
 
 void ScreenHome::updatePayment(bool paying) {

@@ -19,8 +19,9 @@
 namespace gs {
 
 // The only screen the guest sees: the idle slideshow while no order is open, otherwise the
-// working layout (guest panel and promotions on the left, the order on the right) with the
-// payment overlay over both while the order is being paid.
+// working layout (guest panel and promotions on the left, the order on the right; on a
+// portrait screen the two side by side in a band above the order) with the payment overlay
+// over both while the order is being paid.
 class ScreenHome : public QWidget {
  public:
   explicit ScreenHome(std::unique_ptr<HomeSlots> parts = std::make_unique<HomeSlots>(),
@@ -68,6 +69,7 @@ class ScreenHome : public QWidget {
   void buildWorking();
   void dropWorking();
   void updateColumns();
+  void fitGuestBand(bool promotions);
   void updatePayment(bool paying);
   WidgetOrder::ServiceActions serviceActions();
   void setServiceButtonsVisible(bool visible);

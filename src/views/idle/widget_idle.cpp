@@ -1,6 +1,7 @@
 #include "views/idle/widget_idle.h"
 
 #include "app/services/service_app_context.h"
+#include "app/services/service_display_scale.h"
 #include "core/ui/display_scale.h"
 #include "support/logger/log.h"
 #include "support/registry/registry.h"
@@ -63,7 +64,11 @@ QWidget* WidgetIdle::buildPage(int index) {
     }
     return nullptr;
   };
-  return new WidgetNetworkImage(url, ImageFit::cover, std::move(hooks));
+  // A landscape slide cut to a portrait screen would lose most of its width, its texts
+  // with it: there it is shown whole across the width, on the screen's ground.
+  const bool portrait = locate<ServiceDisplayScale>()->isPortrait();
+  return new WidgetNetworkImage(url, portrait ? ImageFit::fitWidth : ImageFit::cover,
+                                std::move(hooks));
 }
 
 void WidgetIdle::resizeEvent(QResizeEvent*) { scaffold_->setGeometry(rect()); }

@@ -170,9 +170,11 @@ void DialogPayment::fillCard(const Order& order) {
 void DialogPayment::addPointsLine(QVBoxLayout* message, qint64 points) {
   const TextStyle style = messageStyle();
   // Modern's dark `general` is as dark as the dark card.
-  const QColor accent = styleColor("general", "general", isDark() ? "secondary" : "general");
-  TextStyle figure = style.withColor(accent);
-  figure = figure.withSize(style.size.value_or(20) * 24.0 / 20.0);
+  QColor accent = styleColor("general", "general", isDark() ? "secondary" : "general");
+  const double figureSize = style.size.value_or(20) * 24.0 / 20.0;
+  // The accent reads as a large text only: on a small screen the figure is body-sized.
+  if (figureSize < kLargeTextSize) accent = readableOn(card_->color, accent);
+  TextStyle figure = style.withColor(accent).withSize(figureSize);
   figure.height = 1.1;
   auto* line = new QWidget;
   auto* row = new QHBoxLayout(line);

@@ -6,6 +6,8 @@
 
 #include <QMultiHash>
 #include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
 
 #include <algorithm>
 #include <numeric>
@@ -31,6 +33,25 @@ WidgetOrderLineList::WidgetOrderLineList(WidgetOrderItemPriceWidthController& co
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(false);
   setAutoFillBackground(false);
+  enableDragScrolling();
+}
+
+// A finger or a held mouse button drags a long order, which glides on when let go and stops at
+// its ends. Presses reach the lines at once, so taps and double taps keep working.
+void WidgetOrderLineList::enableDragScrolling() {
+  QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
+  QScroller* scroller = QScroller::scroller(viewport());
+  QScrollerProperties properties = scroller->scrollerProperties();
+  properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+  const QVariant off = QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff);
+  properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, off);
+  properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, off);
+  scroller->setScrollerProperties(properties);
+}
+
+bool WidgetOrderLineList::isHeldByGuest() const {
+  const QScroller::State state = QScroller::scroller(viewport())->state();
+  return state == QScroller::Pressed || state == QScroller::Dragging;
 }
 
 void WidgetOrderLineList::setLines(const QList<OrderItem>& lines) {
@@ -209,6 +230,10 @@ void WidgetOrderLineList::relayout() {
 }
 
 void WidgetOrderLineList::scrollToEndAnimated() {
+  // The guest's finger keeps the list where it is; once let go, the next order update brings
+  // the newest line back into view, ending any glide.
+  if (isHeldByGuest()) return;
+  QScroller::scroller(viewport())->stop();
   afterFrame_ = scheduler().singleShot(milliseconds(0), [this] {
     const int from = scrollOffset();
     scrollAnimation_.start(kScrollDuration, QEasingCurve(QEasingCurve::InBounce),

@@ -27,8 +27,11 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   // Gives the built lines' price columns the controller's width; lines that changed are measured
   // again.
   void applyPriceWidth();
-  // After the next frame, runs to the end of the list in 100 ms.
+  // After the next frame, runs to the end of the list in 100 ms; not while the guest holds the
+  // list to scroll it.
   void scrollToEndAnimated();
+  // Whether a finger or the mouse is on the list, scrolling it.
+  bool isHeldByGuest() const;
   // The colour the list is drawn on. An opaque one fills the view, which then scrolls by moving
   // what it has drawn: a line added to a list shown to its end repaints only what comes into
   // view.
@@ -48,6 +51,8 @@ class WidgetOrderLineList : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  void enableDragScrolling();
+
   struct Row {
     OrderItem item;
     bool isFirst = false;

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace gs {
 
 namespace {
@@ -26,11 +29,14 @@ QColor labelColor(const char* fallback) {
       styleColor(fallback, fallback, fallback));
 }
 
-ChipLook rowLook() {
+// A modern tag's text stands this far below its box's top edge.
+constexpr double kColumnTextTop = 6;
+
+ChipLook designedLook() {
   return configSwitch(
       [](const DesignConfigBasic& s) {
         TextStyle text = s.styleSmall12();
-        text = text.withSize(f(text.size.value_or(14)));
+        if (!text.size) text = text.withSize(14);
         return ChipLook{h(20), w(5), w(5), 4, text, colorOf(s, "basic_1")};
       },
       [](const DesignConfigClassic& s) {
@@ -39,6 +45,17 @@ ChipLook rowLook() {
       [](const DesignConfigModern& s) {
         return ChipLook{30, 10, 0, 0, s.styleSmall14(), labelColor("secondary")};
       });
+}
+
+// The designed look with its text scaled like every other, and its chips grown to hold that
+// text where the designed height would cut it (a small screen's h(20), a 4K screen's 20).
+ChipLook rowLook() {
+  ChipLook look = designedLook();
+  look.text = scaledTextStyle(look.text);
+  const double textHeight = QFontMetricsF(look.text.toFont()).height();
+  const double needed = isModern() ? kColumnTextTop + textHeight + 2 : textHeight;
+  look.height = std::max(look.height, std::ceil(needed));
+  return look;
 }
 
 const QColor kTagShade(0, 0, 0, 191);
@@ -68,6 +85,8 @@ PromoTags::PromoTags(QStringList tags, QWidget* parent) : QWidget(parent), tags_
 }
 
 QFont PromoTags::font() const { return rowLook().text.toFont(); }
+
+double PromoTags::rowHeight() { return rowLook().height; }
 
 QList<PromoTags::Chip> PromoTags::chips(const QFont& font) const {
   return isModern() ? columnChips(font) : rowChips(font);
@@ -120,8 +139,9 @@ QList<PromoTags::Chip> PromoTags::columnChips(const QFont& font) const {
     const QRectF box(1, y + 1, chipWidth, look.height - 2);
     const QColor border = i == 0 ? accent : styleColor("secondary", "secondary", "secondary");
     // A dark fill keeps the tag readable over any part of the banner.
-    chips.append({box, box.adjusted(look.padding, 6, -look.padding, 0), text, kTagShade, border,
-                  readableOn(kShadeOverWhite, accent), Qt::AlignLeft | Qt::AlignTop});
+    chips.append({box, box.adjusted(look.padding, kColumnTextTop, -look.padding, 0), text,
+                  kTagShade, border, readableOn(kShadeOverWhite, accent),
+                  Qt::AlignLeft | Qt::AlignTop});
     y += look.height;
   }
   return chips;

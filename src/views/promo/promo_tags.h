@@ -14,6 +14,8 @@ class PromoTags : public QWidget, public PaintedTextSource {
   explicit PromoTags(QStringList tags, QWidget* parent = nullptr);
 
   QList<PaintedText> paintedTexts() const override;
+  // The height of a row of chips (basic, classic) or of one tag (modern).
+  static double rowHeight();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

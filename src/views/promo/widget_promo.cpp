@@ -18,14 +18,21 @@
 #include <QCoreApplication>
 #include <QLinearGradient>
 
+#include <algorithm>
+
 namespace gs {
 
 namespace {
 
 constexpr double kModernInset = 10;
+// The name's margin left and right, and the card it was designed on (the 1024x768 screen's).
+constexpr double kModernNameMargin = 20 + 35;
+constexpr double kModernDesignCard = 352;
 // How much the band behind the name darkens (or, behind a dark name, lightens) the photo: enough
-// for 3:1 on any picture, white included.
+// for 3:1 on any picture, white included, and for 4.5:1 behind a name shrunk below a large
+// text's size.
 constexpr double kNameVeil = 0.55;
+constexpr double kSmallNameVeil = 0.65;
 
 void postContextChanged() { locate<ToolsEventBus>()->post(EventAppContextChanged{}); }
 
@@ -136,7 +143,7 @@ void WidgetPromo::paintNameVeil(QPainter& painter) const {
   QColor veil = isLightColor(name_->color()) ? QColor(Qt::black) : QColor(Qt::white);
   QColor clear = veil;
   clear.setAlpha(0);
-  veil.setAlphaF(kNameVeil);
+  veil.setAlphaF(name_->fittedSize() < kLargeTextSize ? kSmallNameVeil : kNameVeil);
   const double edge = std::min(0.5, fade / band.height());
   QLinearGradient gradient(band.topLeft(), band.bottomLeft());
   gradient.setColorAt(0, clear);
@@ -179,7 +186,7 @@ void WidgetPromo::layoutBasic() {
   const double innerWidth = width() - 2 * left;
   const double top = h(20);
   const double bottom = height() - 20 - (isSingle_ ? 0 : 40);
-  const double tagsHeight = promotion_.tags().isEmpty() ? 0 : h(20);
+  const double tagsHeight = promotion_.tags().isEmpty() ? 0 : PromoTags::rowHeight();
   tags_->setGeometry(QRectF(left, top, innerWidth, tagsHeight).toRect());
   const double nameTop = top + tagsHeight + h(10);
   name_->setGeometry(QRectF(left, nameTop, innerWidth, bottom - nameTop).toRect());
@@ -189,15 +196,20 @@ void WidgetPromo::layoutClassic() {
   banner_->setGeometry(rect());
   const double left = w(20);
   const double innerWidth = width() - 2 * left;
-  const double tagsTop = h(30) + h(5);
-  tags_->setGeometry(QRectF(left, tagsTop, innerWidth, 20).toRect());
-  const double nameTop = tagsTop + 20 + h(25);
+  // Without tags the name takes the tag row's place rather than leaving it empty.
+  const bool tags = !promotion_.tags().isEmpty();
+  const double tagsTop = h(30) + (tags ? h(5) : 0);
+  const double tagsHeight = tags ? PromoTags::rowHeight() : 0;
+  tags_->setGeometry(QRectF(left, tagsTop, innerWidth, tagsHeight).toRect());
+  const double nameTop = tagsTop + tagsHeight + (tags ? h(25) : 0);
   name_->setGeometry(QRectF(left + 25, nameTop, innerWidth - 50, height() - nameTop).toRect());
 }
 
 void WidgetPromo::layoutModern() {
   banner_->setGeometry(rect().adjusted(kModernInset, kModernInset, -kModernInset, -kModernInset));
-  const double left = 20 + 35;
+  // A card narrower than on the design canvas keeps the margins' share of its width: at their
+  // full size they would leave the name a few letters wide.
+  const double left = std::min(kModernNameMargin, width() * kModernNameMargin / kModernDesignCard);
   const TextStyle style = WidgetPromoName::baseStyle(promotion_);
   const double lineHeight = style.lineHeight().value_or(style.size.value_or(60) * 1.2);
   const double nameHeight = std::min(2 * lineHeight, height() - 40.0);

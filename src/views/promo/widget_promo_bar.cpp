@@ -33,10 +33,9 @@ class PageBox : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent*) override {
-    const auto& scale = *locate<ServiceDisplayScale>();
-    double side = scale.isWideScreen() ? f(500) : w(344);
-    side = std::min({side, width() - padding_.left() - padding_.right(),
-                     height() - padding_.top() - padding_.bottom()});
+    const double side =
+        std::min({WidgetPromoBar::pageSide(), width() - padding_.left() - padding_.right(),
+                  height() - padding_.top() - padding_.bottom()});
     const double left = (width() - side) / 2;
     content_->setGeometry(QRectF(left, height() - padding_.bottom() - side, side, side).toRect());
     clipRounded(content_, radius_);
@@ -115,6 +114,10 @@ QList<WidgetPromoBar::Item> WidgetPromoBar::buildItems(
   }
   for (const Promotion& promotion : promotions) items.append(promotion);
   return items;
+}
+
+double WidgetPromoBar::pageSide() {
+  return locate<ServiceDisplayScale>()->isWideScreen() ? f(500) : w(344);
 }
 
 double WidgetPromoBar::indicatorPadding() {

@@ -32,6 +32,8 @@ class WidgetPromoBar : public QWidget {
 
   static QList<Item> buildItems(const QList<Promotion>& promotions,
                                 const QList<Recommendation>& recommendations);
+  // The side of the square a page's content stands in, at most.
+  static double pageSide();
   // Room kept under the cards for the page indicator, by style.
   static double indicatorPadding();
 

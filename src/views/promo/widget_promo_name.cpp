@@ -17,6 +17,7 @@ namespace gs {
 namespace {
 
 constexpr double kDefaultSize = 60;
+constexpr double kSmallNameContrast = 5.5;
 constexpr double kHighlightRadius = 4;
 // How far a highlight box reaches past its letters on either side.
 constexpr double kHighlightPad = 6;
@@ -111,8 +112,19 @@ std::pair<double, double> WidgetPromoName::highlightShift(const QString& family)
   return {0, 0};
 }
 
+// Behind a name shrunk below a large text's size 3:1 no longer reads, and thin small glyphs
+// look lighter than their colour: an accent that barely reaches 4.5:1 on the veil is drawn a
+// quarter of the way towards the veil's opposite.
+QColor WidgetPromoName::colorAtSize(double size) const {
+  const QColor designed = color();
+  if (size >= kLargeTextSize) return designed;
+  const QColor veil = isLightColor(designed) ? QColor(Qt::black) : QColor(Qt::white);
+  if (contrastRatio(designed, veil) >= kSmallNameContrast) return designed;
+  return mixColors(designed, veil == Qt::black ? QColor(Qt::white) : QColor(Qt::black), 0.25);
+}
+
 ToolsRichText::LayoutText WidgetPromoName::textAt(double size) const {
-  const TextStyle style = style_.withSize(size);
+  const TextStyle style = style_.withSize(size).withColor(colorAtSize(size));
   const QList<TextItem> items = promotion_.getNameTextItems(maxLines_);
   auto runs = ToolsRichText::buildSpans(items, style, currentDesignConfig().isDefaultUpperCase());
   // A part on a coloured box is drawn in a colour that reads on the box.

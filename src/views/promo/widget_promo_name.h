@@ -56,6 +56,7 @@ class WidgetPromoName : public QWidget, public PaintedTextSource {
   Laid fitted() const;
   const Laid& laid() const;
   QColor colorAt(int position) const;
+  QColor colorAtSize(double size) const;
 
   Promotion promotion_;
   int maxLines_;

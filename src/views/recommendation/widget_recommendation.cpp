@@ -10,6 +10,7 @@
 #include "views/widgets/designed/widget_dish_placeholder.h"
 #include "views/widgets/designed/widget_shimmer_placeholder.h"
 #include "views/widgets/image_cache/widget_network_image.h"
+#include "views/widgets/rounded_clip.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -32,6 +33,7 @@ constexpr double kMinNameSize = 10;
 constexpr double kLineHeight = 7.0 / 6.0;
 constexpr double kNameGap = 10;
 constexpr int kNameLines = 2;
+constexpr double kSizeGap = 5;  // between the size text and the price
 
 const std::vector<FontVariation> kCondensedSemiBold{{QStringLiteral("wght"), 600},
                                                     {QStringLiteral("wdth"), 80}};
@@ -253,12 +255,18 @@ void WidgetRecommendation::resizeEvent(QResizeEvent* event) {
     placeImage();
   }
   if (nameGroup_) nameGroup_->report(this, ownNameSize());
+  // The photo, a child, keeps within the card's rounded corners too.
+  clipRounded(this, cornerRadius());
+}
+
+double WidgetRecommendation::cornerRadius() {
+  return currentDesignConfig().roundedCard().value_or(15);
 }
 
 void WidgetRecommendation::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const double radius = currentDesignConfig().roundedCard().value_or(15);
+  const double radius = cornerRadius();
   QPainterPath clip;
   clip.addRoundedRect(rect(), radius, radius);
   painter.setClipPath(clip);
@@ -318,11 +326,11 @@ QList<PaintedText> WidgetRecommendation::rowTexts() const {
   // text only what the price leaves.
   const bool priceFits = price.left() >= row.left() - 0.5 && metrics.height() <= row.height() + 0.5;
   QList<PaintedText> texts;
-  // The size keeps a space's width from the price or is left out: run together, "250 г1 890 ₽"
-  // reads as another price.
+  // The size keeps its gap from the price or is left out: run together, "250 г1 890 ₽" reads
+  // as another price.
   const QString size = sizeText();
   const QRectF sizeBox = sizeTextRect();
-  if (!size.isEmpty() && sizeBox.right() + metrics.horizontalAdvance(' ') <= price.left() + 0.5) {
+  if (!size.isEmpty() && sizeBox.right() + kSizeGap <= price.left() + 0.5) {
     texts.append({size, sizeBox, sizeColor, card, font, true});
   }
   texts.append({amountText(), QRectF(price.left(), price.top(), amountWidth, price.height()),

@@ -47,6 +47,7 @@ class WidgetRecommendation : public QWidget, public PaintedTextSource {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  static double cornerRadius();
   struct Box;
   Box box() const;
   QWidget* makeImage();

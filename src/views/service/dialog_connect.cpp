@@ -37,6 +37,7 @@ constexpr double kConnectPadding = 30;       // design units of font size
 constexpr double kTitleHeight = 70;          // design units of height
 constexpr double kMessageHeight = 40;        // design units of height
 constexpr double kErrorGap = 9;              // design units of height
+constexpr double kTitleGap = 10;             // design units of height
 constexpr double kSectionGap = 20;           // design units of height
 constexpr double kConnectButtonHeight = 50;  // design units of height
 constexpr int kFieldPadding = 20;
@@ -99,6 +100,8 @@ void DialogConnect::build() {
   title->setAlignment(Qt::AlignCenter);
   title->setMinimumHeight(rounded(h(kTitleHeight)));
   column->addWidget(title);
+  // A title of two large lines outgrows its block: the message keeps clear of it.
+  column->addSpacing(rounded(h(kTitleGap)));
 
   auto* message =
       wrappedLabel(toString(AppTranslates::dialogConnectMessage), QStringLiteral("message"));

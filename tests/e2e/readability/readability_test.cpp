@@ -1,3 +1,4 @@
+#include "component_boxes.h"
 #include "screen_cases.h"
 #include "shown_texts.h"
 #include "test_env.h"
@@ -117,7 +118,8 @@ TEST_P(Readability, EveryTextIsReadableAndWhole) {
                     << ": " << problem.toStdString();
     }
   }
-  for (const QString& problem : overlaps(texts)) {
+  for (const QString& problem :
+       overlaps(texts) + boxProblems(componentBoxes(shown), shown.rect())) {
     ADD_FAILURE() << screen.title().toStdString() << ": " << problem.toStdString();
   }
 }

@@ -1,5 +1,7 @@
 #include "screen_cases.h"
 
+#include <iterator>
+
 namespace gs::test {
 
 namespace {
@@ -26,6 +28,31 @@ constexpr Scene kScenes[] = {
     {"open_order", "unpair"},
 };
 
+struct Look {
+  const char* preset;
+  ColorTheme theme;
+};
+
+constexpr Look kLooks[] = {
+    {"basic", ColorTheme::light},  {"basic", ColorTheme::dark},   {"classic", ColorTheme::light},
+    {"classic", ColorTheme::dark}, {"modern", ColorTheme::light}, {"modern", ColorTheme::dark},
+};
+
+// The two sizes the screens were designed at: every scene in every look.
+const QSize kDesignSizes[] = {QSize(1920, 1080), QSize(1024, 768)};
+
+// The other displays a restaurant may have, landscape and portrait: every scene in one look,
+// turning with the size and the scene, so each look meets small, large and portrait screens
+// and each size meets every look without the cost of every pair.
+const QSize kOtherSizes[] = {QSize(800, 480),   QSize(1024, 600),  QSize(1280, 800),
+                             QSize(1280, 1024), QSize(1366, 768),  QSize(1920, 1200),
+                             QSize(2560, 1440), QSize(3840, 2160), QSize(1080, 1920),
+                             QSize(768, 1024),  QSize(600, 1024)};
+
+// The smallest and the portrait screen in every look, for the scenes a guest meets most.
+const QSize kEdgeSizes[] = {QSize(800, 480), QSize(1080, 1920)};
+constexpr const char* kEdgeStates[] = {"open_order", "client", "paying", "long_order"};
+
 }  // namespace
 
 QString ScreenCase::title() const {
@@ -45,13 +72,26 @@ std::string ScreenCase::testName() const {
 
 std::vector<ScreenCase> allScreenCases() {
   std::vector<ScreenCase> cases;
-  for (const Scene& scene : kScenes) {
-    for (const char* preset : {"basic", "classic", "modern"}) {
-      for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
-        for (const QSize size : {QSize(1920, 1080), QSize(1024, 768)}) {
-          cases.push_back({scene.state, scene.dialog, preset, theme, size});
-        }
-      }
+  const auto add = [&cases](const ScreenCase& screen) {
+    for (const ScreenCase& known : cases) {
+      if (known.title() == screen.title()) return;
+    }
+    cases.push_back(screen);
+  };
+  for (size_t sceneIndex = 0; sceneIndex < std::size(kScenes); ++sceneIndex) {
+    const Scene& scene = kScenes[sceneIndex];
+    for (const QSize size : kDesignSizes) {
+      for (const Look& look : kLooks)
+        add({scene.state, scene.dialog, look.preset, look.theme, size});
+    }
+    for (size_t i = 0; i < std::size(kOtherSizes); ++i) {
+      const Look& look = kLooks[(i + sceneIndex) % std::size(kLooks)];
+      add({scene.state, scene.dialog, look.preset, look.theme, kOtherSizes[i]});
+    }
+  }
+  for (const char* state : kEdgeStates) {
+    for (const QSize size : kEdgeSizes) {
+      for (const Look& look : kLooks) add({state, "", look.preset, look.theme, size});
     }
   }
   return cases;

@@ -25,8 +25,9 @@ struct ScreenCase {
   std::string testName() const;
 };
 
-// Every state of the reference pictures and the long-content states, in every style, theme and
-// the two window sizes.
+// Every state of the reference pictures and the long-content states: in every style and theme at
+// the two design sizes, at every other common display size in one style and theme each, and the
+// guest's main states at the smallest and the portrait size in every style and theme.
 std::vector<ScreenCase> allScreenCases();
 
 void PrintTo(const ScreenCase& screen, std::ostream* out);

@@ -1,8 +1,9 @@
 #include "shown_texts.h"
 
+#include "screen_layers.h"
+
 #include "views/widgets/text/painted_text.h"
 
-#include <QAbstractScrollArea>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,37 +16,6 @@ namespace {
 
 // A line box is taller than its glyphs: a pixel or two of it may be cut without cutting ink.
 constexpr int kSlack = 2;
-
-QWidget* topLayer(QWidget& screen) {
-  QWidget* top = nullptr;
-  for (QObject* child : screen.children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget && widget->isVisibleTo(&screen) && widget->geometry().contains(screen.rect())) {
-      top = widget;  // children are kept bottom to top
-    }
-  }
-  return top ? top : &screen;
-}
-
-struct Visibility {
-  QRect rect;             // in screen coordinates
-  bool scrolled = false;  // a scroll area's viewport cuts it
-};
-
-// The owner's rectangle cut by every ancestor up to the screen.
-Visibility visibilityOf(const QWidget& widget, const QWidget& screen) {
-  Visibility seen{QRect(widget.mapTo(&screen, QPoint(0, 0)), widget.size())};
-  for (const QWidget* parent = widget.parentWidget(); parent && parent != &screen;
-       parent = parent->parentWidget()) {
-    const QRect parentRect(parent->mapTo(&screen, QPoint(0, 0)), parent->size());
-    const QRect cut = seen.rect & parentRect;
-    if (cut != seen.rect && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget())) {
-      seen.scrolled = true;
-    }
-    seen.rect = cut;
-  }
-  return seen;
-}
 
 // Where a label draws its whole text, in its own coordinates, as QLabel lays it out.
 QRect labelTextRoom(const QLabel& label) {

@@ -52,6 +52,23 @@ TEST(RenderTool, PrintsTheSummaryInReadingOrder) {
   }
 }
 
+// A text drawn from mark-up is printed as the guest reads it.
+TEST(RenderTool, PrintsRichTextAsItsWords) {
+  const QString anonymous = test::fixturePath(QStringLiteral("screens/contexts/anonymous.json"));
+  const ToolRun run = runTool({"--context", anonymous, "--texts"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_FALSE(run.out.contains("<span")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("КОПИТЕ ДО 10% БАЛЛАМИ")) << run.out.toStdString();
+}
+
+TEST(RenderTool, ListsTheScreens) {
+  const ToolRun run = runTool({"--screens"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  // Offscreen, Qt reports one screen, without a name.
+  const QRegularExpression line(R"(^0: "" \d+x\d+\+0\+0 primary\n$)");
+  EXPECT_TRUE(line.match(run.out).hasMatch()) << run.out.toStdString();
+}
+
 TEST(RenderTool, WritesAPngOfTheRequestedSizeForEveryPreset) {
   QTemporaryDir dir;
   for (const char* preset : {"basic", "classic", "modern"}) {

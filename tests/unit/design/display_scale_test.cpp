@@ -17,7 +17,8 @@ TEST(ServiceDisplayScale, ChoosesTheNearerCanvasAndScalesByIt) {
   } cases[] = {
       {{1920, 1080}, true, 1.875, 1.40625, 1.40625},
       {{1280, 1024}, true, 1.25, 1024.0 / 768, 1.25},
-      {{1080, 1920}, false, 1.40625, 2.5, 1.40625},
+      // Portrait: one column of parts scaled by the width alone.
+      {{1080, 1920}, false, 1.40625, 1.40625, 1.40625},
       {{1000, 860}, false, 1000.0 / 768, 860.0 / 768, 860.0 / 768},
       {{1024, 768}, true, 1.0, 1.0, 1.0},
   };
@@ -28,6 +29,7 @@ TEST(ServiceDisplayScale, ChoosesTheNearerCanvasAndScalesByIt) {
       const auto where =
           QStringLiteral("%1x%2 @%3").arg(c.screen.width()).arg(c.screen.height()).arg(ratio);
       EXPECT_EQ(scale.isWideScreen(), c.wide) << qPrintable(where);
+      EXPECT_EQ(scale.isPortrait(), c.screen.height() > c.screen.width()) << qPrintable(where);
       EXPECT_DOUBLE_EQ(scale.widthFactor(), c.widthFactor) << qPrintable(where);
       EXPECT_DOUBLE_EQ(scale.heightFactor(), c.heightFactor) << qPrintable(where);
       EXPECT_DOUBLE_EQ(scale.fontFactor(), c.fontFactor) << qPrintable(where);

@@ -60,9 +60,18 @@ TEST_F(RecommendationCard, TheSizeNeverRunsIntoThePrice) {
       return t.text == widget->sizeText();
     });
     if (size == texts.end()) continue;
-    const double space = QFontMetricsF(size->font).horizontalAdvance(' ');
-    EXPECT_GE(widget->priceRect().left() - size->box.right(), space) << width;
+    EXPECT_GE(widget->priceRect().left() - size->box.right(), 5) << width;
   }
+}
+
+TEST_F(RecommendationCard, ThePhotoKeepsWithinTheRoundedCorners) {
+  const auto widget = card(Json{{"name", "Суп"}, {"imageUrl", "https://cdn.example.com/soup.jpg"}});
+  const QRegion clip = widget->mask();
+  ASSERT_FALSE(clip.isEmpty());
+  // The photo fills the card's top: its corners are cut with the card's.
+  EXPECT_FALSE(clip.contains(QPoint(0, 0)));
+  EXPECT_FALSE(clip.contains(QPoint(widget->width() - 1, 0)));
+  EXPECT_TRUE(clip.contains(QPoint(widget->width() / 2, 0)));
 }
 
 TEST_F(RecommendationCard, NoImageUrlShowsThePlaceholderAtOnce) {

@@ -1,5 +1,7 @@
 #include "app/models/order_item.h"
 #include "home_test_support.h"
+#include "input.h"
+#include "test_env.h"
 #include "views/order/order_line_row.h"
 #include "views/order/widget_order.h"
 #include "views/order/widget_order_item.h"
@@ -14,6 +16,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QScreen>
+#include <QScroller>
 
 #include <algorithm>
 #include <set>
@@ -149,8 +152,8 @@ TEST_F(OrderLines, PriceColumnAlignsAfterTheMeasuringCycle) {
 // A long name wraps in the width the quantity and the price leave it; those stay on its first
 // line, the price against the right edge, and the row is as tall as the wrapped name.
 TEST_F(OrderLines, ALongNameWrapsBesideTheQuantityAndThePrice) {
-  const auto item = draw(test::plainLine("Grilled salmon steak with lemon butter and herbs", 2,
-                                         "1234.50"));
+  const auto item =
+      draw(test::plainLine("Grilled salmon steak with lemon butter and herbs", 2, "1234.50"));
   item->resize(320, item->heightForWidth(320));
   item->layout()->activate();
   const auto* row = item->findChild<OrderLineRow*>("productRow");
@@ -341,6 +344,53 @@ TEST_F(OrderLines, EmptyPanelWithoutContext) {
   panel.configure(false);
   EXPECT_EQ(test::textOf(&panel, "orderTitle"), "ЗАКАЗ");
   EXPECT_EQ(panel.lineList()->lineCount(), 0);
+}
+
+TEST_F(OrderLines, DraggingScrollsALongOrderAndStopsAtItsEnds) {
+  auto panel = shownPanel();
+  Json lines = Json::array();
+  for (int i = 0; i < 30; ++i) {
+    lines.push_back(test::plainLine(("Line " + std::to_string(i)).c_str(), 1, 10));
+  }
+  showLines(*panel, lines);
+  time->advance(1s);
+  WidgetOrderLineList* list = panel->lineList();
+  const int end = list->maxScrollOffset();
+  ASSERT_GT(end, 600);
+  ASSERT_EQ(list->scrollOffset(), end);
+  QWidget* view = list->viewport();
+  const QPoint middle = view->rect().center();
+  const auto dragAndLetGo = [&](QPoint from, QPoint to) {
+    test::pressAndDrag(view, from, to);
+    const int held = list->scrollOffset();
+    test::liftFinger(view, to);
+    test::runUntil([&] { return QScroller::scroller(view)->state() == QScroller::Inactive; });
+    return held;
+  };
+
+  // The content follows the finger down, towards the first lines.
+  const QPoint down(0, 150);
+  EXPECT_NEAR(dragAndLetGo(middle - down, middle + down), end - 300, 40);
+  // Far past either end it stops there, without a gap before the first line or after the last.
+  dragAndLetGo(middle - 2 * down, middle + QPoint(0, 5000));
+  EXPECT_EQ(list->scrollOffset(), 0);
+  dragAndLetGo(middle + 2 * down, middle - QPoint(0, 5000));
+  EXPECT_EQ(list->scrollOffset(), end);
+
+  // While held, an update of the order leaves the list where the finger keeps it; let go, the
+  // next update brings the newest line back into view.
+  test::pressAndDrag(view, middle - down, middle + down);
+  const int held = list->scrollOffset();
+  ASSERT_LT(held, end - 200);
+  showLines(*panel, lines);
+  time->advance(1s);
+  EXPECT_EQ(list->scrollOffset(), held);
+  test::liftFinger(view, middle + down);
+  test::runUntil([&] { return QScroller::scroller(view)->state() == QScroller::Inactive; });
+  lines.push_back(test::plainLine("Newest", 1, 10));
+  showLines(*panel, lines);
+  time->advance(1s);
+  EXPECT_EQ(list->scrollOffset(), list->maxScrollOffset());
 }
 
 }  // namespace

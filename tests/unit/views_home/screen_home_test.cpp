@@ -348,6 +348,30 @@ TEST_F(HomeScreen, ColumnsShareTheWidthByTheCanvas) {
   }
 }
 
+TEST_F(HomeScreen, PortraitPutsTheGuestBandAboveTheOrderAndTurnsBack) {
+  setContext(test::openOrder(Json{
+      {"client", {{"name", "Анна"}}},
+      {"loyalty", {{"recommendations", Json::array({{{"name", "Tea"}}})}}}}));
+  auto screen = showScreen(QSize(1080, 1920));
+  const QWidget* band = screen->leftColumn();
+  EXPECT_EQ(band->objectName(), "homeGuestBand");
+  EXPECT_EQ(band->geometry(), QRect(0, 0, 1080, band->height()));
+  // The card is whole in the band, beside the promotions, and takes the larger share.
+  const QRect guest = screen->guestPanel()->geometry();
+  const QRect promotions = screen->promoBar()->geometry();
+  EXPECT_EQ(guest.top(), 0);
+  EXPECT_GE(band->height(), screen->guestPanel()->sizeHint().height());
+  EXPECT_EQ(promotions.left(), guest.right() + 1);
+  EXPECT_NEAR(guest.width(), 1080 * 3 / 5, 1);
+  // The order takes the whole width below the band, down to the bottom.
+  EXPECT_EQ(screen->order()->geometry(), QRect(0, band->height(), 1080, 1920 - band->height()));
+
+  screen->resize(1920, 1080);
+  setDisplay(QSize(1920, 1080));
+  EXPECT_EQ(screen->leftColumn()->objectName(), "homeLeftColumn");
+  EXPECT_EQ(screen->order()->height(), 1080);
+}
+
 TEST_F(HomeScreen, DoubleTapShowsServiceButtonsForFiveSeconds) {
   auto screen = showScreen();
   auto* settings = screen->order()->findChild<QWidget*>("orderSettingsButton");

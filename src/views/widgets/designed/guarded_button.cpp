@@ -3,18 +3,28 @@
 #include "core/services/style_switch.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+
+#include <algorithm>
 
 #include <cmath>
 
 namespace gs {
 
+namespace {
+// A button is at least this many times as tall as its text.
+constexpr double kTextRoom = 1.5;
+}  // namespace
+
 GuardedButton::GuardedButton(ButtonFace::LookProvider look, const QString& text, double height,
                              TapAction onTap, QWidget* parent)
     : QWidget(parent),
-      face_(new ButtonFace(std::move(look))),
+      face_(new ButtonFace(look)),
       haptic_(new HapticWidget(face_, this)),
       onTap_(std::move(onTap)) {
-  setFixedHeight(int(std::lround(height)));
+  // The designed height is in logical pixels; on a large screen the scaled text outgrows it.
+  const double textHeight = QFontMetricsF(look().textStyle.toFont()).height();
+  setFixedHeight(int(std::lround(std::max(height, textHeight * kTextRoom))));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   haptic_->setOnTap([this] { return tap(); });
   setText(text);

@@ -53,6 +53,8 @@ QColor withAlpha(QColor color, int alpha);
 QColor mixColors(const QColor& from, const QColor& to, double t);
 // Light when (relative luminance + 0.05)² > 0.0525.
 bool isLightColor(const QColor& color);
+// From this pixel size on a text counts as large, and 3:1 reads.
+constexpr double kLargeTextSize = 24;
 // WCAG 2 contrast ratio of two opaque colours: 1 for equal colours, 21 for black on white.
 double contrastRatio(const QColor& a, const QColor& b);
 // `preferred` when a text in it reads on `background` (4.5:1); otherwise whichever of the

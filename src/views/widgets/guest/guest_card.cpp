@@ -13,6 +13,7 @@ constexpr double kRadius = 10;
 }
 
 GuestCard::GuestCard(double height, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("guestCard"));
   setFixedHeight(static_cast<int>(std::lround(height)));
 }
 

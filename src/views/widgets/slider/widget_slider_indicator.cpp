@@ -73,6 +73,7 @@ void paintBox(QPainter& painter, const QRectF& rect, const QColor& color, double
 
 WidgetSliderIndicator::WidgetSliderIndicator(int count, int current, int threshold, QWidget* parent)
     : QWidget(parent), count_(count), current_(current), threshold_(threshold) {
+  setObjectName(QStringLiteral("WidgetSliderIndicator"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -1,0 +1,120 @@
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace gs {
+namespace {
+
+// A private X server with two screens of different sizes, as a POS PC with the cashier's
+// monitor and the guest's. Qt 6.4 reports each X screen as a screen of its own.
+class TwoScreens : public ::testing::Test {
+ protected:
+  static constexpr const char* kPrimary = "Display size h[800] w[1280]";
+  static constexpr const char* kSecondary = "Display size h[600] w[1024]";
+
+  void SetUp() override {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+    display = freeDisplay();
+    server.start(xvfb, {display, "-screen", "0", "1280x800x24", "-screen", "1", "1024x600x24",
+                        "-nolisten", "tcp"});
+    ASSERT_TRUE(server.waitForStarted());
+    const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
+    ASSERT_TRUE(test::runUntil([&] { return QFileInfo::exists(socket); }));
+  }
+
+  void TearDown() override {
+    display_.kill();
+    display_.waitForFinished();
+    server.terminate();
+    server.waitForFinished();
+  }
+
+  // A display number no server holds.
+  static QString freeDisplay() {
+    for (int number = 90 + int(QCoreApplication::applicationPid() % 50);; ++number) {
+      if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+        return ':' + QString::number(number);
+      }
+    }
+  }
+
+  // The display started on the server with `setting` as its screen, its log on a pipe.
+  void startDisplay(const QStringList& args, const QString& setting) {
+    const QString settings = test::testAppDataDir() + "/settings.json";
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"log_to_stderr": "true", "display_screen": ")" + setting.toUtf8() + "\"}");
+    file.close();
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    env.insert("HOME", test::testAppDataDir());
+    env.insert("XDG_CONFIG_HOME", test::testAppDataDir() + "/config");
+    env.insert("XDG_DATA_HOME", test::testAppDataDir() + "/data");
+    env.insert("GUEST_SCREEN_SETTINGS", settings);
+    display_.setProcessEnvironment(env);
+    display_.setProcessChannelMode(QProcess::MergedChannels);
+    display_.start(GS_GUEST_SCREEN_BINARY, args);
+    ASSERT_TRUE(display_.waitForStarted());
+  }
+
+  QString output() {
+    log += QString::fromUtf8(display_.readAll());
+    return log;
+  }
+
+  QString display;
+  QProcess server;
+  QProcess display_;
+  QString log;
+};
+
+TEST_F(TwoScreens, ScreensOptionListsBoth) {
+  startDisplay({"--screens"}, "");
+  ASSERT_TRUE(display_.waitForFinished());
+  EXPECT_EQ(display_.exitCode(), 0);
+  // Qt's own warnings share the pipe.
+  const QStringList lines =
+      output().split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^\\d+: "));
+  ASSERT_EQ(lines.size(), 2) << log.toStdString();
+  EXPECT_TRUE(lines[0].startsWith("0: ") && lines[0].contains("1280x800+0+0 primary"));
+  EXPECT_TRUE(lines[1].startsWith("1: ") && lines[1].contains("1024x600+0+0"));
+}
+
+TEST_F(TwoScreens, FullScreenOnTheScreenTheSettingChooses) {
+  const struct {
+    const char* setting;
+    const char* choice;
+    const char* size;
+  } cases[] = {
+      {"", "index[1] screens[screen,screen] setting[] reason[secondary]", kSecondary},
+      {"primary", "index[0] screens[screen,screen] setting[primary] reason[primary]", kPrimary},
+      {"1", "index[1] screens[screen,screen] setting[1] reason[index]", kSecondary},
+  };
+  for (const auto& c : cases) {
+    startDisplay({}, c.setting);
+    // The window measures the screen it went full screen on.
+    ASSERT_TRUE(test::runUntil([&] { return output().contains(c.size); }, 20s))
+        << c.setting << '\n'
+        << log.toStdString();
+    EXPECT_TRUE(output().contains(c.choice)) << c.setting;
+    display_.kill();
+    display_.waitForFinished();
+    log.clear();
+  }
+}
+
+}  // namespace
+}  // namespace gs
