@@ -17,16 +17,47 @@ Overrides& overrides() {
   static Overrides value;
   return value;
 }
+
+#ifdef Q_OS_WIN
+// The folders the user's session names in its environment (%LOCALAPPDATA%, %USERPROFILE%), so
+// that a program started with another environment keeps its files there; the known folders
+// where a variable is unset.
+QString sessionFolder(const char* variable, const QString& below, QStandardPaths::StandardLocation known) {
+  const QString value = qEnvironmentVariable(variable);
+  if (value.isEmpty()) return QStandardPaths::writableLocation(known);
+  return QDir::cleanPath(QDir::fromNativeSeparators(value) + below);
+}
+
+QString localData() {
+  return sessionFolder("LOCALAPPDATA", {}, QStandardPaths::GenericDataLocation);
+}
+QString documents() {
+  return sessionFolder("USERPROFILE", QStringLiteral("/Documents"), QStandardPaths::DocumentsLocation);
+}
+#else
+QString localData() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+#endif
+
 }  // namespace
 
 QString documentsDir() {
   if (!overrides().documents.isEmpty()) return overrides().documents;
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents();
 }
 
 QString appDataDir() {
   if (!overrides().appData.isEmpty()) return overrides().appData;
-  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  return QDir(localData()).filePath(QCoreApplication::applicationName());
+}
+
+QString settingsDir() {
+#ifdef Q_OS_WIN
+  return QDir(localData()).filePath(QStringLiteral("guest-screen"));
+#else
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+      .filePath(QStringLiteral("guest-screen"));
+#endif
 }
 
 QString assetsDir() {

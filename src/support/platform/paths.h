@@ -6,8 +6,12 @@ namespace gs::Paths {
 
 // The user's documents directory (log file, downloaded fonts, debug share file).
 QString documentsDir();
-// The per-user application-data directory (key-value store, its key file).
+// The per-user application-data directory (key-value store, its key file):
+// ~/.local/share/guest-screen, %LOCALAPPDATA%\guest-screen on Windows.
 QString appDataDir();
+// The folder of the deployment settings file: ~/.config/guest-screen,
+// %LOCALAPPDATA%\guest-screen on Windows.
+QString settingsDir();
 // The installation's assets directory: the "assets_dir" setting, else programAssetsDir() of the
 // running program.
 QString assetsDir();

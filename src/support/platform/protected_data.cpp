@@ -47,6 +47,8 @@ std::optional<QByteArray> open(const QByteArray& sealed) {
   return plain;
 }
 
+constexpr bool kKeyFile = false;
+
 #else
 
 QString keyPath() { return QDir(Paths::appDataDir()).filePath(QStringLiteral("storage.key")); }
@@ -142,6 +144,8 @@ std::optional<QByteArray> open(const QByteArray& sealed) {
   return plain;
 }
 
+constexpr bool kKeyFile = true;
+
 #endif
 
 }  // namespace
@@ -151,6 +155,8 @@ QString ProtectedData::protect(const QString& plain) {
 }
 
 bool ProtectedData::isProtected(const QString& stored) { return stored.startsWith(kPrefix); }
+
+bool ProtectedData::usesKeyFile() { return kKeyFile; }
 
 std::optional<QString> ProtectedData::unprotect(const QString& stored) {
   if (!isProtected(stored)) return stored;

@@ -16,6 +16,8 @@ class ProtectedData {
   static bool isProtected(const QString& stored);
   // The plain value, or none when it cannot be recovered (key lost, data damaged).
   static std::optional<QString> unprotect(const QString& stored);
+  // Whether the key is a file of the display's own (not where the system keeps it).
+  static bool usesKeyFile();
 };
 
 }  // namespace gs

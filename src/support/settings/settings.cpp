@@ -1,8 +1,9 @@
 #include "support/settings/settings.h"
 
+#include "support/platform/paths.h"
+
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace gs {
 
@@ -24,8 +25,7 @@ const QStringList& Settings::knownKeys() {
 }
 
 QString Settings::defaultPath() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-      .filePath(QStringLiteral("guest-screen/settings.json"));
+  return QDir(Paths::settingsDir()).filePath(QStringLiteral("settings.json"));
 }
 
 QString Settings::configuredPath() {

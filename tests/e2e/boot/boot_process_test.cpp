@@ -134,7 +134,8 @@ TEST_F(BootProcess, EndRequestsEndTheProcessInOrder) {
     qpaPlatform = request.qpaPlatform;
     start({});
     ASSERT_TRUE(test::runUntil([&] { return bootLines().contains("App.start COMPLETE"); }));
-    ASSERT_TRUE(request.send(process));
+    // A window is there to close a moment after the start-up's last line.
+    ASSERT_TRUE(test::runUntil([&] { return request.send(process); }));
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);

@@ -3,6 +3,7 @@
 #include "support/logger/limited_console_output.h"
 #include "support/logger/logger.h"
 #include "support/logger/logger_setup.h"
+#include "support/platform/protected_data.h"
 #include "support/registry/registry.h"
 #include "support/storage/tools_storage.h"
 #include "file_faults.h"
@@ -115,6 +116,7 @@ TEST_F(StorageTest, CredentialsAreMaskedInLogsAndProtectedAtRest) {
 // A key file of the wrong size is replaced once: protected writes work again, and what the old
 // key protected reads as absent.
 TEST_F(StorageTest, AKeyFileOfTheWrongSizeIsReplacedOnce) {
+  if (!ProtectedData::usesKeyFile()) GTEST_SKIP() << "the system keeps the key (DPAPI)";
   const QString keyPath = QDir(test::testAppDataDir()).filePath("storage.key");
   auto& storage = open();
   storage.putString(kAuthKey, kToken);

@@ -29,8 +29,9 @@ TEST(JsonDocument, ReadsWhatTheOrderedParserReads) {
 TEST(JsonDocument, ManyKeysWithRepeatsReadAsTheOrderedParserReadsThem) {
   std::string text = "{";
   for (int i = 0; i < 5000; ++i) {
-    const std::string key =
-        i % 3 ? "k" + std::to_string(i % 1700) : std::string(40, 'x') + std::to_string(i % 900);
+    // Appended rather than added to a literal: GCC 12 warns wrongly about the latter (-Wrestrict).
+    std::string key = i % 3 ? std::string("k") : std::string(40, 'x');
+    key += std::to_string(i % 3 ? i % 1700 : i % 900);
     text += "\"" + key + "\":" + std::to_string(i) + ",";
   }
   text.back() = '}';
