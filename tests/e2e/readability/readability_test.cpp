@@ -1,3 +1,4 @@
+#include "host.h"
 #include "component_boxes.h"
 #include "screen_cases.h"
 #include "shown_texts.h"
@@ -107,6 +108,11 @@ QStringList overlaps(const QList<ShownText>& texts) {
 class Readability : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(Readability, EveryTextIsReadableAndWhole) {
+  if (test::runsUnderWine()) {
+    GTEST_SKIP() << "offscreen on Windows lays text out with a FreeType engine of its own, whose "
+                    "line heights and glyph coverage are neither Linux's nor those of the "
+                    "DirectWrite engine that draws the display on Windows";
+  }
   const ScreenCase& screen = GetParam();
   render::HomeRenderer renderer(renderOptions(screen));
   QWidget& shown = renderer.screen();

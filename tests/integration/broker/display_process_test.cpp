@@ -2,6 +2,7 @@
 // real broker: a second start of the same user, a crashed first one, and a launcher that stops
 // reading the display's output.
 #include "broker_fixture.h"
+#include "child_process.h"
 #include "sim_backend.h"
 #include "sim_envelope.h"
 #include "sim_publisher.h"
@@ -69,11 +70,7 @@ class DisplayProcess : public BrokerTest {
 
   // One user's session: the same home, data and settings for every display started.
   QProcessEnvironment environment() const {
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
+    auto env = test::isolatedEnvironment(home);
     env.insert("GUEST_SCREEN_SETTINGS", home + "/settings.json");
     return env;
   }
@@ -214,17 +211,14 @@ TEST_F(DisplayProcess, AnUnpairedDisplayIsPairedByASecondStart) {
 // A launcher that read the display's output and went away (a POS restarted) leaves a pipe
 // nobody reads: every later line is a failed write, and the display runs and consumes on.
 TEST_F(DisplayProcess, AnOutputPipeWithoutReaderDoesNotEndTheDisplay) {
-  QProcess reader;
   auto& display = *displays.emplace_back(std::make_unique<QProcess>());
   display.setProcessChannelMode(QProcess::MergedChannels);
-  display.setStandardOutputProcess(&reader);
-  reader.setStandardOutputFile(QProcess::nullDevice());
-  reader.start("head", {"-c", "1"});
-  ASSERT_TRUE(reader.waitForStarted());
   display.setProcessEnvironment(environment());
   display.start(GS_GUEST_SCREEN_BINARY, commandLine(payloadFor(sim::SimBackend::kPosTerminalId)));
   ASSERT_TRUE(display.waitForStarted());
-  ASSERT_TRUE(reader.waitForFinished(10000));
+  ASSERT_TRUE(test::runUntil([&] { return display.bytesAvailable() > 0; }));
+  // The reader goes away: every later line meets a pipe with no reading end.
+  display.closeReadChannel(QProcess::StandardOutput);
 
   test::runUntil([] { return false; }, 20s);
   ASSERT_EQ(display.state(), QProcess::Running) << "exit code " << display.exitCode();
