@@ -20,6 +20,10 @@ if(MINGW)
 endif()
 
 set(CPACK_GENERATOR NSIS)
+# A 64-bit installer for a 64-bit program: into the 64-bit program folder, and it runs where
+# no 32-bit layer is (a 64-bit-only Wine).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "Guest screen")
 set(CPACK_NSIS_PACKAGE_NAME "Guest screen")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\guest-screen.exe")

@@ -84,7 +84,9 @@ TEST_P(FatalErrors, LeaveAReportWithTheStackThatTheNextStartSends) {
   EXPECT_FALSE(stack.empty());
   // Wine's dbghelp reads only the runtime's few debug lines, not the export table that names
   // the program's functions on Windows.
-  if (!test::runsUnderWine()) EXPECT_NE(stack.find(GetParam().frame), std::string::npos) << stack;
+  if (!test::runsUnderWine()) {
+    EXPECT_NE(stack.find(GetParam().frame), std::string::npos) << stack;
+  }
   EXPECT_TRUE(test::runUntil([] { return !QFile::exists(CrashClient::pendingReportPath()); }));
 }
 
