@@ -59,7 +59,7 @@ TextStyle TextStyle::withColor(const QColor& newColor) const {
 
 QFont TextStyle::toFont() const {
   QFont font;
-  font.setFamilies(QStringList{family} + fallbackFamilies);
+  font.setFamilies(QStringList{family} + fallbackFamilies + QStringList{kShippedFamily});
   // Outlines fitted to the pixel grid vertically only, as fontconfig has it on Linux: text is
   // as wide on every platform, so lines break and fit alike.
   font.setHintingPreference(QFont::PreferVerticalHinting);

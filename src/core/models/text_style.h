@@ -23,6 +23,10 @@ struct FontVariation {
 // height as a multiple of the size and the variable-font axes.
 struct TextStyle {
   static constexpr const char* kFallbackFamily = "Pragmatica";
+  // Where neither is installed: the typeface the display ships with on Windows and that Linux
+  // has from its packages. Without it Windows falls back to a serif system font for Latin
+  // letters and digits.
+  static constexpr const char* kShippedFamily = "DejaVu Sans";
 
   QString family;
   QStringList fallbackFamilies{kFallbackFamily};

@@ -94,15 +94,20 @@ TEST_F(LinkFaultsTest, QueueDeclaredAgainAtOnceNeverLeavesTheDisplayWithoutItsCo
   ASSERT_TRUE(pos.declare(name, &error)) << error.toStdString();
   listenToDeclaredQueue();
   std::atomic<bool> stop{false};
+  std::atomic<int> declared{0};
   std::thread declaring([&] {
     QString declareError;
     while (!stop) {
-      pos.declare(name, &declareError);
+      if (pos.declare(name, &declareError)) ++declared;
       std::this_thread::sleep_for(5ms);
     }
   });
   for (int round = 1; round <= 3 && !HasFailure(); ++round) {
     if (!broker()->ctl({"delete_queue", "-p", broker()->vhost, name})) break;  // ctl reports it
+    // The POS publishes into its queue: a context sent before the queue is back would be lost
+    // by the broker, not by the display. Two declarations later one began after the deletion.
+    const int before = declared;
+    ASSERT_TRUE(test::runUntil([&] { return declared >= before + 2; }));
     const QString screen = QStringLiteral("AfterDeletion%1").arg(round);
     publishContext(screen);
     EXPECT_TRUE(contextShows(screen)) << "deletion " << round << ":\n"
