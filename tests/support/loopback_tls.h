@@ -19,8 +19,7 @@ const char* whyNoLoopbackTlsServer();
 }  // namespace gs::test
 
 // Skips the calling test where it could only fail for want of a loopback HTTPS server.
-#define GS_SKIP_WITHOUT_LOOPBACK_TLS_SERVER()                        \
+#define GS_SKIP_WITHOUT_LOOPBACK_TLS_SERVER()                      \
   if (const char* reason = ::gs::test::whyNoLoopbackTlsServer()) { \
-    GTEST_SKIP() << reason;                                          \
+    GTEST_SKIP() << reason;                                        \
   }
-

@@ -22,7 +22,8 @@ Overrides& overrides() {
 // The folders the user's session names in its environment (%LOCALAPPDATA%, %USERPROFILE%), so
 // that a program started with another environment keeps its files there; the known folders
 // where a variable is unset.
-QString sessionFolder(const char* variable, const QString& below, QStandardPaths::StandardLocation known) {
+QString sessionFolder(const char* variable, const QString& below,
+                      QStandardPaths::StandardLocation known) {
   const QString value = qEnvironmentVariable(variable);
   if (value.isEmpty()) return QStandardPaths::writableLocation(known);
   return QDir::cleanPath(QDir::fromNativeSeparators(value) + below);
@@ -32,10 +33,13 @@ QString localData() {
   return sessionFolder("LOCALAPPDATA", {}, QStandardPaths::GenericDataLocation);
 }
 QString documents() {
-  return sessionFolder("USERPROFILE", QStringLiteral("/Documents"), QStandardPaths::DocumentsLocation);
+  return sessionFolder("USERPROFILE", QStringLiteral("/Documents"),
+                       QStandardPaths::DocumentsLocation);
 }
 #else
-QString localData() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+QString localData() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
 QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 #endif
 

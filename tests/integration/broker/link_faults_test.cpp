@@ -1,6 +1,7 @@
 #include "app/services/service_connection_health.h"
 #include "broker_fixture.h"
 #include "child_process.h"
+#include "host.h"
 #include "silent_broker.h"
 #include "sim_publisher.h"
 #include "virtual_time.h"
@@ -217,6 +218,8 @@ class ShutdownProcess : public LinkFaultsTest {
     errors += QString::fromUtf8(process.readAllStandardError());
     return errors;
   }
+  // Wine itself takes about a second more to end a process.
+  static qint64 exitLimitMs() { return test::runsUnderWine() ? 3000 : 2000; }
   // Asks the process to end and answers how long it took (-1: it did not within 10 s).
   qint64 terminate() {
     QElapsedTimer took;
@@ -241,7 +244,7 @@ TEST_F(ShutdownProcess, StoppedBrokerDoesNotDelayTheExit) {
   ASSERT_TRUE(broker()->ctl({"start_app"}));
   std::cout << "[shutdown] broker stopped: exit after " << took << " ms" << std::endl;
   EXPECT_GE(took, 0);
-  EXPECT_LT(took, 2000);
+  EXPECT_LT(took, exitLimitMs());
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_TRUE(log().contains("Rabbit stopListen запрошен")) << log().toStdString();
   EXPECT_TRUE(log().contains("Сводка состояния подключения")) << log().toStdString();
@@ -256,7 +259,7 @@ TEST_F(ShutdownProcess, BrokerThatNeverAnswersDoesNotDelayTheExit) {
   const qint64 took = terminate();
   std::cout << "[shutdown] broker silent: exit after " << took << " ms" << std::endl;
   EXPECT_GE(took, 0);
-  EXPECT_LT(took, 2000);
+  EXPECT_LT(took, exitLimitMs());
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_TRUE(log().contains("Сводка состояния подключения")) << log().toStdString();
 }

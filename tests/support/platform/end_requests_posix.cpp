@@ -14,7 +14,8 @@ bool sendSignal(const QProcess& process) {
 }  // namespace
 
 std::vector<EndRequest> endRequests() {
-  return {{"SIGTERM", sendSignal<SIGTERM>, "offscreen"}, {"SIGINT", sendSignal<SIGINT>, "offscreen"}};
+  return {{"SIGTERM", sendSignal<SIGTERM>, "offscreen"},
+          {"SIGINT", sendSignal<SIGINT>, "offscreen"}};
 }
 
 }  // namespace gs::test

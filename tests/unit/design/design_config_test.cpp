@@ -100,7 +100,7 @@ TEST(TextStyle, MapsOntoAFont) {
       json(R"({"size": 20.4, "letter_spacing": 2, "height": 1.5, "weight": 650,
                "font_family": "Helsa Display"})"));
   const QFont font = style.toFont();
-  EXPECT_EQ(font.families(), (QStringList{"Helsa Display", "Pragmatica"}));
+  EXPECT_EQ(font.families(), (QStringList{"Helsa Display", "Pragmatica", "DejaVu Sans"}));
   EXPECT_EQ(font.pixelSize(), 20);
   EXPECT_EQ(font.weight(), 650);
   EXPECT_EQ(font.letterSpacingType(), QFont::AbsoluteSpacing);
