@@ -8,7 +8,6 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${GS_DEPLOY_OBJDUMP}")
 
-set(available)
 foreach(dir ${GS_DEPLOY_DIRS})
   file(GLOB dlls "${dir}/*.dll")
   foreach(dll ${dlls})

@@ -36,11 +36,14 @@ QString documents() {
   return sessionFolder("USERPROFILE", QStringLiteral("/Documents"),
                        QStandardPaths::DocumentsLocation);
 }
+// Windows keeps settings with the other local data.
+QString config() { return localData(); }
 #else
 QString localData() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString config() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
 #endif
 
 }  // namespace
@@ -55,14 +58,7 @@ QString appDataDir() {
   return QDir(localData()).filePath(QCoreApplication::applicationName());
 }
 
-QString settingsDir() {
-#ifdef Q_OS_WIN
-  return QDir(localData()).filePath(QStringLiteral("guest-screen"));
-#else
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-      .filePath(QStringLiteral("guest-screen"));
-#endif
-}
+QString settingsDir() { return QDir(config()).filePath(QStringLiteral("guest-screen")); }
 
 QString assetsDir() {
   if (!overrides().assets.isEmpty()) return overrides().assets;
