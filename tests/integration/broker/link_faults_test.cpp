@@ -218,8 +218,8 @@ class ShutdownProcess : public LinkFaultsTest {
     errors += QString::fromUtf8(process.readAllStandardError());
     return errors;
   }
-  // Under Wine the exit takes 2 to 3 s (not looked into: Wine's own end of a process or a slower
-  // socket interrupt); the limit still tells a display that waits out the broker's timeouts.
+  // Under Wine a closed window ends even a bare Qt Widgets program 2 s later, the display 2 to
+  // 3 s later; the limit still tells a display that waits out the broker's timeouts.
   static qint64 exitLimitMs() { return test::runsUnderWine() ? 5000 : 2000; }
   // Asks the process to end and answers how long it took (-1: it did not within 10 s).
   qint64 terminate() {
