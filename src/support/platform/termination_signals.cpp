@@ -25,16 +25,25 @@ QPointer<TerminationSignals>& receiver() {
   return instance;
 }
 
+void requestEnd() {
+  if (TerminationSignals* target = receiver().data()) {
+    QMetaObject::invokeMethod(target, &TerminationSignals::requested, Qt::QueuedConnection);
+  }
+}
+
 // Runs on a thread of its own that the system starts; a queued call hands the request over.
 BOOL WINAPI onConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
+      requestEnd();
+      return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-      if (TerminationSignals* target = receiver().data()) {
-        QMetaObject::invokeMethod(target, &TerminationSignals::requested, Qt::QueuedConnection);
-      }
+      // The system ends the process as soon as this returns: holding the thread lets the orderly
+      // shutdown end it first, within the time the system allows.
+      requestEnd();
+      Sleep(INFINITE);
       return TRUE;
     default:
       return FALSE;
