@@ -36,7 +36,8 @@ class IsolationListener : public ::testing::EmptyTestEventListener {
 }  // namespace gs::test
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, unless the test's registration names a window system of its own.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Nothing a test does may touch the real user's folders.
   const QString home = QDir(gs::test::testRunDir()).filePath("home");
   QDir().mkpath(home);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -108,10 +109,11 @@ QStringList overlaps(const QList<ShownText>& texts) {
 class Readability : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(Readability, EveryTextIsReadableAndWhole) {
-  if (test::runsUnderWine()) {
+  if (test::runsUnderWine() && QGuiApplication::platformName() == QLatin1String("offscreen")) {
     GTEST_SKIP() << "offscreen on Windows lays text out with a FreeType engine of its own, whose "
                     "line heights and glyph coverage are neither Linux's nor those of the "
-                    "DirectWrite engine that draws the display on Windows";
+                    "engine that draws the display on Windows: this suite runs on the windows "
+                    "platform there";
   }
   const ScreenCase& screen = GetParam();
   render::HomeRenderer renderer(renderOptions(screen));

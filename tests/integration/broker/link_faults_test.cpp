@@ -1,7 +1,6 @@
 #include "app/services/service_connection_health.h"
 #include "broker_fixture.h"
 #include "child_process.h"
-#include "host.h"
 #include "silent_broker.h"
 #include "sim_publisher.h"
 #include "virtual_time.h"
@@ -218,9 +217,8 @@ class ShutdownProcess : public LinkFaultsTest {
     errors += QString::fromUtf8(process.readAllStandardError());
     return errors;
   }
-  // Under Wine a closed window ends even a bare Qt Widgets program 2 s later, the display 2 to
-  // 3 s later; the limit still tells a display that waits out the broker's timeouts.
-  static qint64 exitLimitMs() { return test::runsUnderWine() ? 5000 : 2000; }
+  // Short of the broker's own timeouts, which a display that waits for them would take.
+  static constexpr qint64 kExitLimitMs = 2000;
   // Asks the process to end and answers how long it took (-1: it did not within 10 s).
   qint64 terminate() {
     QElapsedTimer took;
@@ -245,7 +243,7 @@ TEST_F(ShutdownProcess, StoppedBrokerDoesNotDelayTheExit) {
   ASSERT_TRUE(broker()->ctl({"start_app"}));
   std::cout << "[shutdown] broker stopped: exit after " << took << " ms" << std::endl;
   EXPECT_GE(took, 0);
-  EXPECT_LT(took, exitLimitMs());
+  EXPECT_LT(took, kExitLimitMs);
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_TRUE(log().contains("Rabbit stopListen запрошен")) << log().toStdString();
   EXPECT_TRUE(log().contains("Сводка состояния подключения")) << log().toStdString();
@@ -260,7 +258,7 @@ TEST_F(ShutdownProcess, BrokerThatNeverAnswersDoesNotDelayTheExit) {
   const qint64 took = terminate();
   std::cout << "[shutdown] broker silent: exit after " << took << " ms" << std::endl;
   EXPECT_GE(took, 0);
-  EXPECT_LT(took, exitLimitMs());
+  EXPECT_LT(took, kExitLimitMs);
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_TRUE(log().contains("Сводка состояния подключения")) << log().toStdString();
 }
