@@ -56,7 +56,10 @@ void ShellWindow::showOnChosenScreen() {
   QScreen* target = screens.at(choice.index);
   winId();  // the window system's window, whose screen is set below
   QWindow* window = windowHandle();
-  const bool moves = window->screen() != target || !isFullScreen();
+  // A screen that goes hands its windows to another one where they stand: such a window is on
+  // its new screen already but outside it.
+  const bool moves =
+      window->screen() != target || !isFullScreen() || geometry() != target->geometry();
   logI(QStringLiteral("ShellWindow screen[%1] index[%2] screens[%3] setting[%4] reason[%5] "
                       "moves[%6]")
            .arg(target->name())

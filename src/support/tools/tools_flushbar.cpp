@@ -6,33 +6,68 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
 
 namespace gs {
 
 namespace {
 
+constexpr int kBarPadding = 16;
+constexpr int kBarTextSize = 16;
+constexpr double kBarLineHeight = 1.5;
+
+// The bar's text, centred in lines 1.5 text sizes tall: a label would space them by the
+// font's own line spacing.
 class FlushbarLabel : public QLabel {
  public:
   FlushbarLabel(const QString& text, const QColor& background, std::function<void()> onTap)
       : QLabel(text), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("Flushbar"));
-    setAlignment(Qt::AlignCenter);
-    setWordWrap(true);
-    setMargin(16);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);
     colours.setColor(QPalette::WindowText, Qt::white);
     setPalette(colours);
     QFont font(QStringLiteral("Roboto"));
-    font.setPixelSize(16);
+    font.setPixelSize(kBarTextSize);
     setFont(font);
   }
 
+  int heightForWidth(int width) const override {
+    QTextLayout layout(text(), font());
+    return layOut(layout, width - 2 * kBarPadding) + 2 * kBarPadding;
+  }
+
  protected:
+  void paintEvent(QPaintEvent*) override {
+    const QRect box = rect().adjusted(kBarPadding, kBarPadding, -kBarPadding, -kBarPadding);
+    QTextLayout layout(text(), font());
+    const int height = layOut(layout, box.width());
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    layout.draw(&painter, QPointF(box.left(), box.top() + (box.height() - height) / 2.0));
+  }
   void mousePressEvent(QMouseEvent*) override { onTap_(); }
 
  private:
+  // Lays the text out in centred lines of the bar's line height; answers their total height.
+  int layOut(QTextLayout& layout, int width) const {
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const double lineHeight = kBarLineHeight * kBarTextSize;
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, lines * lineHeight + (lineHeight - line.height()) / 2));
+      ++lines;
+    }
+    layout.endLayout();
+    return qRound(lines * lineHeight);
+  }
+
   std::function<void()> onTap_;
 };
 
@@ -48,9 +83,7 @@ void ToolsFlushbar::show(const QString& text, const QColor& background) {
   dismiss();
   auto* bar = new FlushbarLabel(text, background, [this] { dismiss(); });
   bar->setParent(host);
-  bar->setFixedWidth(host->width());
-  bar->adjustSize();
-  bar->move(0, 0);
+  bar->setGeometry(0, 0, host->width(), bar->heightForWidth(host->width()));
   bar->show();
   bar->raise();
   bar_ = bar;

@@ -49,10 +49,10 @@ QCoro::Task<QVariant> ToolsNavigator::pushDialog(QWidget* /*context*/, QWidget* 
   return show(screen, std::move(routeName), &NavigatorTransitions::dialog);
 }
 
-NavigatorRoute* ToolsNavigator::makeRoute(QWidget* screen, RouteBuilder transition) const {
-  if (!Registry::instance().isRegistered<NavigatorTransitions>()) return new NavigatorRoute(screen);
+NavigatorRoute* makeNavigatorRoute(QWidget* page, RouteBuilder transition) {
+  if (!Registry::instance().isRegistered<NavigatorTransitions>()) return new NavigatorRoute(page);
   auto transitions = locate<NavigatorTransitions>();
-  return (transitions.get()->*transition)(screen);
+  return (transitions.get()->*transition)(page);
 }
 
 QCoro::Task<QVariant> ToolsNavigator::show(QWidget* screen, QString routeName,
@@ -63,7 +63,7 @@ QCoro::Task<QVariant> ToolsNavigator::show(QWidget* screen, QString routeName,
     throw StateError(QStringLiteral("No navigator to show ") + typeName);
   }
   if (screen->objectName().isEmpty()) screen->setObjectName(typeName);
-  NavigatorRoute* route = makeRoute(screen, transition);
+  NavigatorRoute* route = makeNavigatorRoute(screen, transition);
   route->setObjectName(routeName.isEmpty() ? typeName : routeName);
   route->setParent(host_);
   route->setGeometry(host_->rect());

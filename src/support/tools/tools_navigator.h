@@ -40,7 +40,13 @@ class NavigatorTransitions {
   virtual NavigatorRoute* fade(QWidget* page) = 0;
   virtual NavigatorRoute* slide(QWidget* page) = 0;
   virtual NavigatorRoute* dialog(QWidget* page) = 0;
+  // The shared progress overlay, which comes and goes more slowly than a page.
+  virtual NavigatorRoute* overlay(QWidget* page) = 0;
 };
+
+using RouteBuilder = NavigatorRoute* (NavigatorTransitions::*)(QWidget*);
+// The route `transition` builds for `page`, or a plain one when no transitions are registered.
+NavigatorRoute* makeNavigatorRoute(QWidget* page, RouteBuilder transition);
 
 // The display is one window; modal routes are pages stacked over its content, each filling the
 // host. The host is the root of the window's content; without one there is no navigator.
@@ -93,10 +99,7 @@ class ToolsNavigator : public QObject {
     QPointer<NavigatorRoute> route;
     std::shared_ptr<Outcome> outcome;
   };
-  using RouteBuilder = NavigatorRoute* (NavigatorTransitions::*)(QWidget*);
-
   QCoro::Task<QVariant> show(QWidget* screen, QString routeName, RouteBuilder transition);
-  NavigatorRoute* makeRoute(QWidget* screen, RouteBuilder transition) const;
   void dropClosedPages();
   void remove(const Page& page, const QVariant& result);
 

@@ -112,20 +112,32 @@ void ToolsProgressIndicator::dismissAttempt() {
 void ToolsProgressIndicator::updateOverlay() {
   if (!root_) return;
   if (!entries_.empty() && !overlay_) {
-    overlay_ = builder_();
-    overlay_->setParent(root_);
-    overlay_->setObjectName(QStringLiteral("ProgressOverlay"));
-    overlay_->setGeometry(root_->rect());
-    overlay_->setFocusPolicy(Qt::StrongFocus);
-    overlay_->installEventFilter(new OverlayKeys(overlay_, [this] { dismissAttempt(); }));
-    overlay_->show();
-    overlay_->raise();
-    overlay_->setFocus();
+    showOverlay();
   } else if (entries_.empty() && overlay_) {
-    overlay_->hide();
-    overlay_->deleteLater();
-    overlay_ = nullptr;
+    removeOverlay();
   }
+}
+
+void ToolsProgressIndicator::showOverlay() {
+  QWidget* content = builder_();
+  content->setFocusPolicy(Qt::StrongFocus);
+  content->installEventFilter(new OverlayKeys(content, [this] { dismissAttempt(); }));
+  overlay_ = makeNavigatorRoute(content, &NavigatorTransitions::overlay);
+  overlay_->setObjectName(QStringLiteral("ProgressOverlay"));
+  overlay_->setParent(root_);
+  overlay_->setGeometry(root_->rect());
+  overlay_->show();
+  overlay_->raise();
+  overlay_->setFocus();
+  overlay_->playEntrance();
+}
+
+void ToolsProgressIndicator::removeOverlay() {
+  QPointer<NavigatorRoute> leaving = std::exchange(overlay_, nullptr);
+  leaving->setAttribute(Qt::WA_TransparentForMouseEvents);  // the screen takes taps again at once
+  leaving->playExit([leaving] {
+    if (leaving) leaving->deleteLater();
+  });
 }
 
 }  // namespace gs

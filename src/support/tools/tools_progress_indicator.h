@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/timers/scheduler.h"
+#include "support/tools/tools_navigator.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,7 @@ namespace gs {
 
 // One full-screen progress overlay shared by everything that waits. Callers hold entries; the
 // overlay stays while at least one exists and goes 100 ms after the last one is hidden, so
-// back-to-back work does not flicker.
+// back-to-back work does not flicker. It fades in and out through the registered transitions.
 class ToolsProgressIndicator {
  public:
   using Builder = std::function<QWidget*()>;
@@ -33,7 +34,8 @@ class ToolsProgressIndicator {
   void dismissAttempt();
 
   bool isOverlayShown() const { return overlay_ != nullptr; }
-  QWidget* overlay() const { return overlay_; }
+  // The route showing the builder's content; a leaving one is no longer the overlay.
+  NavigatorRoute* overlay() const { return overlay_; }
 
  private:
   struct Entry {
@@ -43,13 +45,15 @@ class ToolsProgressIndicator {
   };
   void remove(int key);
   void updateOverlay();
+  void showOverlay();
+  void removeOverlay();
 
   std::vector<Entry> entries_;
   int nextKey_ = 1;
   std::map<int, std::unique_ptr<Timer>> pendingHides_;
   Builder builder_;
   QPointer<QWidget> root_;
-  QPointer<QWidget> overlay_;
+  QPointer<NavigatorRoute> overlay_;
 };
 
 }  // namespace gs

@@ -19,6 +19,13 @@ using namespace std::chrono_literals;
 
 TextStyle figureStyle() { return styleText("basic", "title", "basic"); }
 
+// `font` made smaller in the ratio of `room` to `needed` when it needs more than there is.
+QFont shrunkToRoom(QFont font, int needed, int room) {
+  if (needed <= room || room <= 0) return font;
+  font.setPixelSize(std::max(1, font.pixelSize() * room / needed));
+  return font;
+}
+
 QColor zeroBackground() { return styleColor("basic_2", "superdark", "dark_1"); }
 
 QColor bonusTextColor() {
@@ -48,40 +55,32 @@ void LoyaltyBox::placeContent() {
   const int vertical = qRound(h(8));
   const int titleWidth = std::max(0, width() - 2 * side);
   title_->setGeometry(side, vertical, titleWidth, title_->heightForWidth(titleWidth));
-  fitFigureUnderTitle(height() - 2 * vertical - title_->height());
-  fitFigureToWidth(titleWidth);
+  fitFigure(height() - 2 * vertical - title_->height(), titleWidth);
   // As wide as the box, so a figure that grows while it counts stays at the right.
   const int figureHeight = figure_->sizeHint().height();
   figure_->setGeometry(side, height() - vertical - figureHeight, titleWidth, figureHeight);
   title_->raise();
 }
 
-// A title on two lines leaves less room than the design's figure takes: the figure is made
-// smaller rather than drawn over the title. Digits reach from the descent up to the capital
-// height; the empty top of the line box may lie under the title.
-void LoyaltyBox::fitFigureUnderTitle(int room) {
-  const QFontMetrics metrics(figure_->font());
-  const int needed = metrics.capHeight() + metrics.descent();
-  if (needed <= room || room <= 0) return;
-  QFont font = figure_->font();
-  font.setPixelSize(std::max(1, font.pixelSize() * room / needed));
-  figure_->setFont(font);
+// The figure is fitted from its design size each time: a box laid out narrow first (its title
+// on two lines) and wide later gets its large figure back.
+void LoyaltyBox::fitFigure(int heightRoom, int widthRoom) {
+  if (!figureFont_) return;
+  // A title on two lines leaves less room than the design's figure takes. Digits reach from
+  // the descent up to the capital height; the empty top of the line box may lie under the title.
+  const QFontMetrics design(*figureFont_);
+  QFont font = shrunkToRoom(*figureFont_, design.capHeight() + design.descent(), heightRoom);
+  // A figure wider than the box (a large sum of points) is made smaller rather than cut.
+  font = shrunkToRoom(font, QFontMetrics(font).horizontalAdvance(figure_->text()), widthRoom);
+  if (font != figure_->font()) figure_->setFont(font);
 }
 
-// A figure wider than the box (a large sum of points) is made smaller rather than cut.
-void LoyaltyBox::fitFigureToWidth(int room) {
-  const int needed = figure_->fontMetrics().horizontalAdvance(figure_->text());
-  if (needed <= room || room <= 0) return;
-  QFont font = figure_->font();
-  font.setPixelSize(std::max(1, font.pixelSize() * room / needed));
-  figure_->setFont(font);
-}
-
-// The figure takes its style before this, so that it is placed at its new height.
-void LoyaltyBox::setLook(const QString& title, const QColor& background, const QColor& text) {
+void LoyaltyBox::setLook(const QString& title, const QColor& background, const QColor& text,
+                         const QFont& figureFont) {
   title_->setText(title);
   title_->applyStyle(styleText("small_2"), text);
   background_ = background;
+  figureFont_ = figureFont;
   placeContent();
   update();
 }
@@ -133,7 +132,8 @@ void WidgetLoyaltyBoxes::updatePromotions(const Loyalty& loyalty) {
                                                    : styleColor("basic_1", "basic_1", "basic_3"));
   promotionsFigure_->setText(QString::number(loyalty.promotionsApplied()));
   promotionsFigure_->applyStyle(figureStyle(), text);
-  promotionsBox_->setLook(toUpperCaseIfDefault(AppTranslates::orderPromotions), background, text);
+  promotionsBox_->setLook(toUpperCaseIfDefault(AppTranslates::orderPromotions), background, text,
+                          figureStyle().toFont());
 }
 
 void WidgetLoyaltyBoxes::updateBonus(const Order& order) {
@@ -152,7 +152,7 @@ void WidgetLoyaltyBoxes::updateBonus(const Order& order) {
   spec.duration = 2s;
   spec.separator = QStringLiteral(" ");
   bonusCounter_->setSpec(spec);
-  bonusBox_->setLook(toUpperCaseIfDefault(title), background, text);
+  bonusBox_->setLook(toUpperCaseIfDefault(title), background, text, spec.style.toFont());
 }
 
 }  // namespace gs

@@ -18,7 +18,9 @@ class LoyaltyBox : public QWidget {
  public:
   LoyaltyBox(QLabel* figure, QWidget* parent = nullptr);
 
-  void setLook(const QString& title, const QColor& background, const QColor& text);
+  // `figureFont`: the figure's design font, which it is shrunk from where the box is small.
+  void setLook(const QString& title, const QColor& background, const QColor& text,
+               const QFont& figureFont);
   StyledLabel* title() const { return title_; }
   const QColor& background() const { return background_; }
 
@@ -28,12 +30,12 @@ class LoyaltyBox : public QWidget {
 
  private:
   void placeContent();
-  void fitFigureUnderTitle(int room);
-  void fitFigureToWidth(int room);
+  void fitFigure(int heightRoom, int widthRoom);
 
   StyledLabel* title_;
   QLabel* figure_;
   QColor background_;
+  std::optional<QFont> figureFont_;
 };
 
 // The promotions-applied and points-to-earn boxes under the order lines.

@@ -43,7 +43,6 @@ void WidgetOrderItemPriceWidthController::checkWidth(double width) {
   if (measuredCount_ != expectedCount_) return;
   fullCreated_ = true;
   const auto common = this->width();
-  if (common) lastWidth_ = common;
   logI(QStringLiteral("Orders fullCreated maxWidth[") +
        (common ? realText(*common) : QStringLiteral("null")) + ']');
   if (onComplete_) onComplete_();
@@ -62,7 +61,7 @@ std::optional<double> WidgetOrderItemPriceWidthController::width() const {
 }
 
 int WidgetOrderItemPriceWidthController::cellWidth() const {
-  return qRound(lastWidth_.value_or(w(70)));
+  return qRound(width().value_or(w(70)));
 }
 
 }  // namespace gs

@@ -34,17 +34,13 @@ class WidgetOrderItemPriceWidthController {
   // The common width once the cycle is complete; none before (and when nothing was wider
   // than 0).
   std::optional<double> width() const;
-  // The width the price column is given: the common width, else the one of the last completed
-  // cycle, so that the column holds still while it is measured again; 70.w before any cycle
-  // completed.
+  // The width the price column is given: the common width, else 70.w until the cycle completes.
   int cellWidth() const;
 
  private:
   void measurePending();
   void measure(const QPointer<OrderLineRow>& row);
 
-  // The last completed cycle's common width; a new cycle leaves it.
-  std::optional<double> lastWidth_;
   double maxWidth_ = 0;
   int expectedCount_ = 0;
   int measuredCount_ = 0;

@@ -56,9 +56,12 @@ bool WidgetOrderLineList::isHeldByGuest() const {
 
 void WidgetOrderLineList::setLines(const QList<OrderItem>& lines) {
   rows_ = takeRows(lines);
-  // A kept line counts in the new measuring cycle like a new one.
+  // A kept line starts the new measuring cycle as a new one does: at the column's width of the
+  // moment, measured again.
   for (Row& row : rows_) {
-    if (row.line) row.line->measureAgain();
+    if (!row.line) continue;
+    row.line->applyPriceWidth(controller_.cellWidth());
+    row.line->measureAgain();
   }
   narrowBandForAFrame();
   relayout();

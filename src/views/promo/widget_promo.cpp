@@ -25,8 +25,10 @@ namespace gs {
 namespace {
 
 constexpr double kModernInset = 10;
-// The name's margin left and right, and the card it was designed on (the 1024x768 screen's).
-constexpr double kModernNameMargin = 20 + 35;
+// The column's padding, the name's margin left and right within it, and the card it was
+// designed on (the 1024x768 screen's).
+constexpr double kModernPadding = 20;
+constexpr double kModernNameMargin = kModernPadding + 35;
 constexpr double kModernDesignCard = 352;
 // How much the band behind the name darkens (or, behind a dark name, lightens) the photo: enough
 // for 3:1 on any picture, white included, and for 4.5:1 behind a name shrunk below a large
@@ -215,8 +217,16 @@ void WidgetPromo::layoutModern() {
   const double nameHeight = std::min(2 * lineHeight, height() - 40.0);
   // On the banner, not above it: the name's light letters would not read on the page.
   name_->setGeometry(QRectF(left, kModernInset, width() - 2 * left, nameHeight).toRect());
+  // A card narrow for its font (a portrait screen's) would cut a word of a long name in the
+  // middle: such a name takes the margins' room too.
+  if (name_->cutsAWord()) {
+    name_->setGeometry(
+        QRectF(kModernPadding, kModernInset, width() - 2 * kModernPadding, nameHeight).toRect());
+  }
   const double tagsTop = kModernInset + nameHeight + 10;
-  tags_->setGeometry(QRectF(20, tagsTop, width() - 40, height() - 30 - tagsTop).toRect());
+  tags_->setGeometry(QRectF(kModernPadding, tagsTop, width() - 2 * kModernPadding,
+                            height() - 30 - tagsTop)
+                         .toRect());
 }
 
 }  // namespace gs

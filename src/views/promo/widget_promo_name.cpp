@@ -72,10 +72,12 @@ bool hasHighlights(const Promotion& promotion, int maxLines) {
 }  // namespace
 
 struct WidgetPromoName::Laid {
+  QSize box;  // the widget's size it was laid out for
   double size = 0;
   std::unique_ptr<QTextLayout> layout;
   double height = 0;  // of the lines within the limit
   double widest = 0;  // of those lines, with the insets
+  bool wordCut = false;  // its ellipsis stands inside a word
 };
 
 WidgetPromoName::WidgetPromoName(Promotion promotion, int maxLines, QWidget* parent)
@@ -230,15 +232,24 @@ WidgetPromoName::Laid WidgetPromoName::fitted() const {
   const QTextLine last = laid.layout->lineAt(maxLines_ - 1);
   for (int length = last.textStart() + last.textLength(); length > 0; --length) {
     Laid shorter = layoutAt(size, cutAfter(text, length));
-    if (shorter.layout->lineCount() <= maxLines_) return shorter;
+    if (shorter.layout->lineCount() > maxLines_) continue;
+    shorter.wordCut = text.text.at(length - 1).isLetterOrNumber() &&
+                      text.text.at(length).isLetterOrNumber();
+    return shorter;
   }
   return laid;
 }
 
+// Laid out again for a new size of the box, also before a hidden widget hears of its resize.
 const WidgetPromoName::Laid& WidgetPromoName::laid() const {
-  if (!laid_) laid_ = std::make_shared<Laid>(fitted());
+  if (!laid_ || laid_->box != size()) {
+    laid_ = std::make_shared<Laid>(fitted());
+    laid_->box = size();
+  }
   return *laid_;
 }
+
+bool WidgetPromoName::cutsAWord() const { return laid().wordCut; }
 
 double WidgetPromoName::fittedSize() const { return laid().size; }
 
@@ -311,8 +322,6 @@ QList<PaintedText> WidgetPromoName::paintedTexts() const {
   }
   return texts;
 }
-
-void WidgetPromoName::resizeEvent(QResizeEvent*) { laid_.reset(); }
 
 void WidgetPromoName::paintEvent(QPaintEvent*) {
   if (width() <= 0 || height() <= 0) return;

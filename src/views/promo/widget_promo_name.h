@@ -22,6 +22,8 @@ class WidgetPromoName : public QWidget, public PaintedTextSource {
 
   // The font size the name is drawn at in the current box.
   double fittedSize() const;
+  // Whether the name, too long for its lines even at that size, is cut inside a word.
+  bool cutsAWord() const;
   // Where the drawn lines lie, in the widget's coordinates.
   QRectF linesBox() const;
   // The colour of the letters off the highlight boxes.
@@ -44,7 +46,6 @@ class WidgetPromoName : public QWidget, public PaintedTextSource {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Laid;
@@ -63,7 +64,7 @@ class WidgetPromoName : public QWidget, public PaintedTextSource {
   TextStyle style_;
   Qt::Alignment alignment_;
   double inset_;
-  mutable std::shared_ptr<Laid> laid_;  // for the current size of the box
+  mutable std::shared_ptr<Laid> laid_;  // for the last size of the box asked about
 };
 
 }  // namespace gs

@@ -16,19 +16,18 @@ using namespace std::chrono_literals;
 namespace gs {
 namespace {
 
-// A private X server with two screens of different sizes, as a POS PC with the cashier's
-// monitor and the guest's. Qt 6.4 reports each X screen as a screen of its own.
-class TwoScreens : public ::testing::Test {
+// The real display on a private X server.
+class VirtualDisplays : public ::testing::Test {
  protected:
   static constexpr const char* kPrimary = "Display size h[800] w[1280]";
   static constexpr const char* kSecondary = "Display size h[600] w[1024]";
 
-  void SetUp() override {
+  // An X server with `screens` (its -screen arguments and any other options).
+  void startServer(const QStringList& screens) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
     display = freeDisplay();
-    server.start(xvfb, {display, "-screen", "0", "1280x800x24", "-screen", "1", "1024x600x24",
-                        "-nolisten", "tcp"});
+    server.start(xvfb, QStringList{display} + screens + QStringList{"-nolisten", "tcp"});
     ASSERT_TRUE(server.waitForStarted());
     const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
     ASSERT_TRUE(test::runUntil([&] { return QFileInfo::exists(socket); }));
@@ -81,6 +80,48 @@ class TwoScreens : public ::testing::Test {
   QString log;
 };
 
+// Two X screens of different sizes, as a POS PC with the cashier's monitor and the guest's.
+// Qt 6.4 reports each X screen as a screen of its own.
+class TwoScreens : public VirtualDisplays {
+ protected:
+  void SetUp() override {
+    startServer({"-screen", "0", "1280x800x24", "-screen", "1", "1024x600x24"});
+  }
+};
+
+// One X screen split into two RandR monitors, which Qt 6.4 reports as two screens named after
+// them and follows as they are removed and set again, as a monitor unplugged and plugged in.
+// Without -noreset the server would forget the monitors whenever its last client leaves.
+class TwoMonitors : public VirtualDisplays {
+ protected:
+  static constexpr const char* kGuestMonitor = "1024/270x600/158+1280+0";
+
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty()) {
+      GTEST_SKIP() << "xrandr is not installed";
+    }
+    startServer({"-screen", "0", "2304x800x24", "-noreset"});
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_EQ(xrandr({"--setmonitor", "cashier", "1280/338x800/211+0+0", "screen"}), 0);
+    ASSERT_EQ(xrandr({"--setmonitor", "guest", kGuestMonitor, "none"}), 0);
+  }
+
+  int xrandr(const QStringList& args) {
+    QProcess tool;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xrandr"), args);
+    if (!tool.waitForFinished()) return -1;
+    return tool.exitCode();
+  }
+
+  // The lines of the log that hold `text`.
+  QStringList logLines(const QString& text) {
+    return output().split('\n', Qt::SkipEmptyParts).filter(text);
+  }
+};
+
 TEST_F(TwoScreens, ScreensOptionListsBoth) {
   startDisplay({"--screens"}, "");
   ASSERT_TRUE(display_.waitForFinished());
@@ -114,6 +155,32 @@ TEST_F(TwoScreens, FullScreenOnTheScreenTheSettingChooses) {
     display_.waitForFinished();
     log.clear();
   }
+}
+
+// The window leaves the guest's monitor when it goes, for the one left, and returns to it when it
+// is back; the window's own size tells where it is.
+TEST_F(TwoMonitors, AMonitorRemovedAndAddedAgainMovesTheWindowAwayAndBack) {
+  startDisplay({}, "");
+  const auto sizes = [&] { return logLines("Display size"); };
+  ASSERT_TRUE(test::runUntil([&] { return sizes().size() == 1; }, 20s)) << log.toStdString();
+  EXPECT_TRUE(sizes().back().contains(kSecondary));
+
+  ASSERT_EQ(xrandr({"--delmonitor", "guest"}), 0);
+  ASSERT_TRUE(test::runUntil([&] { return sizes().size() == 2; }, 20s)) << log.toStdString();
+  EXPECT_TRUE(sizes().back().contains(kPrimary));
+
+  ASSERT_EQ(xrandr({"--setmonitor", "guest", kGuestMonitor, "none"}), 0);
+  ASSERT_TRUE(test::runUntil([&] { return sizes().size() == 3; }, 20s)) << log.toStdString();
+  EXPECT_TRUE(sizes().back().contains(kSecondary));
+
+  const QStringList choices = logLines("ShellWindow screen[");
+  ASSERT_EQ(choices.size(), 3) << log.toStdString();
+  EXPECT_TRUE(choices[0].contains("screen[guest] index[1] screens[cashier,guest] setting[] "
+                                  "reason[secondary] moves[true]"));
+  EXPECT_TRUE(choices[1].contains("screen[cashier] index[0] screens[cashier] setting[] "
+                                  "reason[only] moves[true]"));
+  EXPECT_TRUE(choices[2].contains("screen[guest] index[1] screens[cashier,guest] setting[] "
+                                  "reason[secondary] moves[true]"));
 }
 
 }  // namespace

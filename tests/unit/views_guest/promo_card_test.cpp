@@ -44,6 +44,28 @@ TEST_F(PromoCard, ModernNamesLongerThanEightCharactersAreTwoSmaller) {
   EXPECT_EQ(eight - nine, 2);
 }
 
+// A long modern name on a card narrow for its font takes the margins' room rather than be cut
+// inside a word; on a wider card, where it is cut after a word, it keeps its margins.
+TEST_F(PromoCard, AModernNameIsCutAfterAWordRatherThanInsideOne) {
+  useDesignConfig({{"preset", "modern"}});
+  const QStringList words{"ВТОРОЙ", "ЛИМОНАД", "В", "ПОДАРОК"};
+  const struct {
+    int side;
+    bool margins;
+  } cases[] = {{260, false}, {290, false}, {330, true}};
+  for (const auto& c : cases) {
+    WidgetPromo card(named("Второй лимонад в подарок"), false);
+    show(card, {c.side, c.side});
+    const QList<PaintedText> lines = card.name()->paintedTexts();
+    ASSERT_FALSE(lines.isEmpty()) << c.side;
+    QString last = lines.back().text;
+    ASSERT_TRUE(last.endsWith(QChar(0x2026))) << c.side << " " << last.toStdString();
+    last.chop(1);
+    EXPECT_TRUE(words.contains(last.split(' ').back())) << c.side << " " << last.toStdString();
+    EXPECT_EQ(card.name()->geometry().left() > 20, c.margins) << c.side;
+  }
+}
+
 TEST_F(PromoCard, HighlightBoxesLieBehindTheMarkedPartAndFollowTheFontShift) {
   EXPECT_EQ(WidgetPromoName::highlightShift("Pragmatica"), std::make_pair(11.0, -18.0));
   EXPECT_EQ(WidgetPromoName::highlightShift("Helsa Display"), std::make_pair(11.0, -18.0));

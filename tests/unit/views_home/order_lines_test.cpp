@@ -313,6 +313,47 @@ TEST_F(OrderLines, APriceOfAnotherWidthMovesTheWholeColumn) {
   EXPECT_EQ(oneColumnWidth("short again"), narrow);
 }
 
+// Until a cycle completes every price cell, a kept line's too, is as wide as its own text and
+// at least 70.w; a cycle whose count is never met (a line modifier without quantity draws no
+// price) leaves the cells so.
+TEST_F(OrderLines, PriceCellsHaveTheMinimumWidthUntilTheirCycleCompletes) {
+  const auto columnWidths = [](const WidgetOrder& panel) {
+    std::set<int> widths;
+    for (const OrderLineRow* row : panel.findChildren<OrderLineRow*>()) {
+      if (row->priceWidth() > 0) widths.insert(row->priceColumnWidth());
+    }
+    return widths;
+  };
+  const auto ownWidths = [](const WidgetOrder& panel) {
+    std::set<int> widths;
+    for (const OrderLineRow* row : panel.findChildren<OrderLineRow*>()) {
+      if (row->priceWidth() > 0) widths.insert(std::max(qRound(w(70)), row->priceWidth()));
+    }
+    return widths;
+  };
+  Json lines = Json::array({test::plainLine("Soup", 1, "1234567.50"), test::plainLine("Tea", 1, 50)});
+  auto panel = shownPanel();
+  showLines(*panel, lines);
+  const std::set<int> aligned = columnWidths(*panel);
+  ASSERT_EQ(aligned.size(), 1u);
+  ASSERT_GT(*aligned.begin(), qRound(w(70)));
+
+  lines.push_back(test::plainLine("Cake", 1, 120));
+  setContext(test::openOrder(Json{{"orderItems", lines}}));
+  panel->configure(false);
+  EXPECT_EQ(columnWidths(*panel), ownWidths(*panel)) << "measuring again";
+  EXPECT_EQ(ownWidths(*panel).size(), 2u);
+  time->advance(0ms);
+  EXPECT_EQ(columnWidths(*panel), aligned) << "measured";
+
+  lines.push_back(test::plainLine("Pie", 1, 90, Json::array(),
+                                  Json::array({test::modifier("Cream", 0, 0)})));
+  showLines(*panel, lines);
+  time->advance(1s);
+  EXPECT_FALSE(panel->priceWidthController().fullCreated());
+  EXPECT_EQ(columnWidths(*panel), ownWidths(*panel)) << "a cycle that never completes";
+}
+
 // What the window shows after each step was drawn, only what changed drawn again, is what a
 // fresh panel draws.
 TEST_F(OrderLines, TheLastLineRemovedAndAddedAgainIsDrawnAsAFreshPanelDrawsIt) {

@@ -35,6 +35,13 @@ using namespace std::chrono_literals;
 namespace gs {
 namespace {
 
+// Every "cost" inside `value` set to `cost`.
+void setEveryCost(Json& value, int cost) {
+  if (value.is_object() && value.contains("cost")) value["cost"] = cost;
+  if (!value.is_structured()) return;
+  for (Json& part : value) setEveryCost(part, cost);
+}
+
 class HomeScreen : public test::HomeTest {
  protected:
   std::unique_ptr<ScreenHome> showScreen(QSize size = QSize(1024, 768)) {
@@ -179,6 +186,9 @@ TEST_F(HomeScreen, ALineAddedToALongOrderMovesWhatWasDrawnOfTheOthers) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   Json context = Json::parse(file.readAll().toStdString());
   Json& items = context["order"]["orderItems"];
+  // Amounts within the price column's minimum, which the cells of a long order keep (its lines
+  // are not all drawn, so its cycle does not complete): the column stays as it was.
+  setEveryCost(items, 10);
   const Json added = items[30];
   items = Json(items.begin(), items.begin() + 30);
   setContext(context);

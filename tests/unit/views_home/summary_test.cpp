@@ -272,6 +272,35 @@ TEST_F(Summary, LoyaltyBoxes) {
   EXPECT_EQ(fresh.bonusBox()->title()->text(), "НАЧИСЛИТСЯ БАЛЛОВ");
 }
 
+// A box laid out narrow first (its title on two lines, the figure made smaller) and wide later,
+// as a window is before it takes its screen's size, draws its figures as boxes laid out wide at
+// once do.
+TEST_F(Summary, LoyaltyFiguresGrowBackWhenTheirBoxesWiden) {
+  setContext(test::openOrder(
+      Json{{"orderItems", Json::array()},
+           {"client", {{"name", "Anna"}}},
+           {"loyalty",
+            {{"loyaltyEnabled", true},
+             {"bonusEarnEnabled", true},
+             {"promotionsApplied", 2},
+             {"orderPointsEarned", 42}}}}));
+  const auto shownAt = [](WidgetLoyaltyBoxes& boxes, int width) {
+    boxes.setOrder(WidgetOrder::currentOrder());
+    boxes.show();
+    boxes.resize(width, boxes.sizeHint().height());
+    QCoreApplication::processEvents();
+    return std::make_pair(boxes.findChild<QLabel*>("promotionsFigure")->font().pixelSize(),
+                          boxes.bonusCounter()->font().pixelSize());
+  };
+  WidgetLoyaltyBoxes wide;
+  const auto designed = shownAt(wide, 800);
+  WidgetLoyaltyBoxes widened;
+  const auto narrow = shownAt(widened, 160);
+  ASSERT_LT(narrow.first, designed.first) << "narrow: the figures give way to the titles";
+  ASSERT_LT(narrow.second, designed.second);
+  EXPECT_EQ(shownAt(widened, 800), designed);
+}
+
 TEST_F(Summary, PaymentOverlayStates) {
   const struct {
     const char* screen;

@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 
 namespace gs {
 namespace {
@@ -252,6 +253,7 @@ TEST_F(Alerts, OverlappingProgressEntriesShowOneToneOverlayThatGoesAfterTheLastH
   const int first = progress->show();
   const int second = progress->show();
   ASSERT_TRUE(progress->isOverlayShown());
+  time->advance(FadeRoute::kOverlayDuration);
   const QList<QWidget*> widgets = root->findChildren<QWidget*>();
   EXPECT_EQ(std::count_if(widgets.begin(), widgets.end(),
                           [](QWidget* w) { return dynamic_cast<WidgetProgressDialog*>(w); }),
@@ -259,13 +261,43 @@ TEST_F(Alerts, OverlappingProgressEntriesShowOneToneOverlayThatGoesAfterTheLastH
   EXPECT_TRUE(
       sameColor(test::pixel(progress->overlay(), {5, 5}), withAlpha(keyColor("superdark"), 204)));
   progress->hide(first);
-  time->advance(200ms);
+  time->advance(ToolsProgressIndicator::kHideDelay);
   EXPECT_TRUE(progress->isOverlayShown());
   progress->hide(second);
   time->advance(99ms);
   EXPECT_TRUE(progress->isOverlayShown());
   time->advance(1ms);
   EXPECT_FALSE(progress->isOverlayShown());
+}
+
+TEST_F(Alerts, ProgressOverlayFadesInAndOutOverHalfASecondAndLetsTapsThroughWhileLeaving) {
+  auto progress = std::make_shared<ToolsProgressIndicator>();
+  progress->setBuilder([] { return new WidgetProgressDialog; });
+  place(progress->build(new QWidget), QSize(800, 600));
+  const int key = progress->show();
+  QPointer<FadeRoute> route = dynamic_cast<FadeRoute*>(progress->overlay());
+  ASSERT_TRUE(route);
+  const milliseconds half = FadeRoute::kOverlayDuration / 2;
+  EXPECT_EQ(FadeRoute::kOverlayDuration, 500ms);
+  EXPECT_DOUBLE_EQ(route->opacity(), 0);
+  time->advance(half);
+  EXPECT_NEAR(route->opacity(), 0.5, 0.05);
+  time->advance(half);
+  EXPECT_DOUBLE_EQ(route->opacity(), 1);
+
+  progress->hide(key);
+  time->advance(ToolsProgressIndicator::kHideDelay);
+  EXPECT_FALSE(progress->isOverlayShown());
+  time->advance(half);
+  ASSERT_TRUE(route);
+  EXPECT_NEAR(route->opacity(), 0.5, 0.05);
+  EXPECT_TRUE(route->testAttribute(Qt::WA_TransparentForMouseEvents));
+  progress->show();  // work that starts while the old overlay leaves brings a new one in
+  EXPECT_NE(progress->overlay(), route.data());
+  time->advance(half);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(route);
+  EXPECT_TRUE(progress->isOverlayShown());
 }
 
 }  // namespace

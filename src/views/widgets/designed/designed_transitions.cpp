@@ -13,4 +13,8 @@ NavigatorRoute* DesignedTransitions::dialog(QWidget* page) {
   return new FadeRoute(page, FadeRoute::kDialogDuration);
 }
 
+NavigatorRoute* DesignedTransitions::overlay(QWidget* page) {
+  return new FadeRoute(page, FadeRoute::kOverlayDuration);
+}
+
 }  // namespace gs

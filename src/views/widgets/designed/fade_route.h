@@ -12,6 +12,7 @@ class FadeRoute : public NavigatorRoute {
  public:
   static constexpr milliseconds kDuration{300};
   static constexpr milliseconds kDialogDuration{200};
+  static constexpr milliseconds kOverlayDuration{500};
 
   explicit FadeRoute(QWidget* page, milliseconds duration = kDuration);
 
