@@ -4,6 +4,7 @@
 #include "support/settings/settings.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <cstdio>
 
@@ -34,6 +35,28 @@ void describe(QCommandLineParser& parser) {
       QStringLiteral("payload"),
       QStringLiteral("Start payload: one JSON object, possibly split over several arguments."),
       QStringLiteral("[PAYLOAD...]"));
+}
+
+constexpr int kScreensListMs = 10000;
+
+// The screens part of --help, from --screens in a process of its own: a window system that
+// cannot be reached ends that process, not the help.
+void printScreens() {
+  QProcess lister;
+  lister.setStandardErrorFile(QProcess::nullDevice());
+  lister.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--screens")});
+  const bool listed = lister.waitForFinished(kScreensListMs) &&
+                      lister.exitStatus() == QProcess::NormalExit && lister.exitCode() == 0;
+  std::printf("\nScreens (by the index and name the display_screen setting takes):\n");
+  if (!listed) {
+    lister.kill();
+    std::printf("  none: no window system answered\n");
+    return;
+  }
+  const QString listing = QString::fromLocal8Bit(lister.readAllStandardOutput());
+  for (const QString& line : listing.split('\n', Qt::SkipEmptyParts)) {
+    std::printf("  %s\n", qPrintable(line));
+  }
 }
 
 }  // namespace
@@ -67,6 +90,7 @@ std::optional<int> DisplayCommandLine::answerEarly(int argc, char** argv) {
   // An option unknown here may be the window system's; read() judges it once Qt took its own.
   if (!parser.parse(QCoreApplication::arguments())) return std::nullopt;
   if (!ProgramHelp::answer(parser, environment())) return std::nullopt;
+  if (parser.isSet(QStringLiteral("help"))) printScreens();
   return 0;
 }
 

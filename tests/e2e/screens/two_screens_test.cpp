@@ -122,16 +122,40 @@ class TwoMonitors : public VirtualDisplays {
   }
 };
 
-TEST_F(TwoScreens, ScreensOptionListsBoth) {
-  startDisplay({"--screens"}, "");
+// The lines of `text` that list a screen, without their indent.
+QStringList screenLines(const QString& text) {
+  QStringList lines;
+  static const QRegularExpression listed("^\\s*(\\d+: .*)$");
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    if (const auto match = listed.match(line); match.hasMatch()) lines << match.captured(1);
+  }
+  return lines;
+}
+
+TEST_F(TwoScreens, ScreensOptionAndHelpListBoth) {
+  for (const char* option : {"--screens", "--help"}) {
+    SCOPED_TRACE(option);
+    log.clear();
+    startDisplay({option}, "");
+    ASSERT_TRUE(display_.waitForFinished());
+    EXPECT_EQ(display_.exitCode(), 0);
+    // Qt's own warnings share the pipe.
+    const QStringList lines = screenLines(output());
+    ASSERT_EQ(lines.size(), 2) << log.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("0: ") && lines[0].contains("1280x800+0+0 primary"));
+    EXPECT_TRUE(lines[1].startsWith("1: ") && lines[1].contains("1024x600+0+0"));
+  }
+}
+
+TEST_F(VirtualDisplays, HelpWithoutAWindowSystemSaysSoAndSucceeds) {
+  display = freeDisplay();  // no server there
+  startDisplay({"--help"}, "");
   ASSERT_TRUE(display_.waitForFinished());
   EXPECT_EQ(display_.exitCode(), 0);
-  // Qt's own warnings share the pipe.
-  const QStringList lines =
-      output().split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^\\d+: "));
-  ASSERT_EQ(lines.size(), 2) << log.toStdString();
-  EXPECT_TRUE(lines[0].startsWith("0: ") && lines[0].contains("1280x800+0+0 primary"));
-  EXPECT_TRUE(lines[1].startsWith("1: ") && lines[1].contains("1024x600+0+0"));
+  EXPECT_TRUE(output().contains("Usage:")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Screens (by the index and name the display_screen setting takes):\n"
+                           "  none: no window system answered"))
+      << log.toStdString();
 }
 
 TEST_F(TwoScreens, FullScreenOnTheScreenTheSettingChooses) {
