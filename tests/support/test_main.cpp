@@ -3,6 +3,7 @@
 
 #include "support/logger/logger_tools.h"
 #include "support/platform/paths.h"
+#include "support/platform/regex_engine.h"
 #include "support/registry/registry.h"
 #include "support/settings/settings.h"
 
@@ -36,6 +37,7 @@ class IsolationListener : public ::testing::EmptyTestEventListener {
 }  // namespace gs::test
 
 int main(int argc, char** argv) {
+  gs::useThreadSafeRegexEngine();
   // Offscreen, unless the test's registration names a window system of its own.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Nothing a test does may touch the real user's folders.

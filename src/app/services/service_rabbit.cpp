@@ -8,9 +8,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
-#include "core/tools/secret_mask.h"
 #include "support/crash/crash_reporter.h"
-#include "support/json/json_document.h"
 #include "support/logger/log.h"
 #include "support/timers/clock.h"
 #include "support/timers/with_timeout.h"
@@ -294,14 +292,6 @@ void ServiceRabbit::ignore(const QString& reason) {
   locate<ServiceConnectionHealth>()->markRabbitIgnored(reason);
 }
 
-// The body as log lines show it: the PIN masked, cut after kLoggedBodyChars with its size.
-QString ServiceRabbit::loggedBody(const QByteArray& body) {
-  const QString masked =
-      SecretMask::maskKeyInText(QString::fromUtf8(body), QStringLiteral("settings_pin"));
-  if (masked.size() <= kLoggedBodyChars) return masked;
-  return masked.left(kLoggedBodyChars) + QStringLiteral("… size[%1]").arg(body.size());
-}
-
 void ServiceRabbit::onMessage(const QByteArray& body) {
   locate<ServiceConnectionHealth>()->markRabbitMessageReceived();
   if (body.size() > kMaxBodyBytes) {
@@ -311,22 +301,37 @@ void ServiceRabbit::onMessage(const QByteArray& body) {
     ignore(QStringLiteral("превышен_размер_сообщения"));
     return;
   }
-  const QString logged = loggedBody(body);
-  logD(QStringLiteral("Received ") + logged);
+  std::weak_ptr<ServiceRabbit> weak = weak_from_this();
+  decoder_.post([weak, generation = listenGeneration_, body]() -> SerialWorker::Apply {
+    // Shared: the hand-back is a copyable function, and the message must not be copied.
+    auto delivery = std::make_shared<RabbitDelivery>(RabbitDelivery::decode(body));
+    return [weak, generation, delivery] {
+      if (auto service = weak.lock()) service->applyIfCurrent(generation, std::move(*delivery));
+    };
+  });
+}
+
+void ServiceRabbit::applyIfCurrent(int generation, RabbitDelivery delivery) {
+  if (generation != listenGeneration_) {
+    logI(QStringLiteral("Игнор rabbit-сообщения остановленного потребителя"));
+    return;
+  }
+  applyDelivery(std::move(delivery));
+}
+
+void ServiceRabbit::applyDelivery(RabbitDelivery delivery) {
+  logD(QStringLiteral("Received ") + delivery.loggedBody);
   try {
-    route(body);
+    if (delivery.failure) std::rethrow_exception(delivery.failure);
+    route(std::move(*delivery.message));
   } catch (const std::exception& error) {
-    logE(QStringLiteral("Failed decode payload [") + logged + ']', error);
+    logE(QStringLiteral("Failed decode payload [") + delivery.loggedBody + ']', error);
     locate<ServiceConnectionHealth>()->markRabbitDecodeError(errorText(error));
     reportException(error);
   }
 }
 
-void ServiceRabbit::route(const QByteArray& body) {
-  const Json json = parseJsonDocument(body);
-  if (!json.is_object())
-    throw FormatError(QStringLiteral("A broker message must be a JSON object"));
-  const RabbitMessage message = RabbitMessage::fromJson(json);
+void ServiceRabbit::route(RabbitMessage message) {
   QString terminalId;
   QString key;
   if (const auto* task = std::get_if<CreateTaskData>(&message.data)) {
@@ -350,7 +355,7 @@ void ServiceRabbit::route(const QByteArray& body) {
     return;
   }
   if (message.isGsUpdateContext()) {
-    applyContext(std::get<CreateTaskData>(message.data));
+    applyContext(std::move(std::get<CreateTaskData>(message.data)));
     return;
   }
   const auto* task = std::get_if<CreateTaskData>(&message.data);
@@ -359,8 +364,8 @@ void ServiceRabbit::route(const QByteArray& body) {
   ignore(QStringLiteral("неподдерживаемый_метод"));
 }
 
-void ServiceRabbit::applyContext(const CreateTaskData& task) {
-  const AppContext& context = task.payload;
+void ServiceRabbit::applyContext(CreateTaskData task) {
+  AppContext& context = task.payload;
   const auto& payload = locate<ServicePayloads>()->pluginConnectionData();
   const std::optional<QString> payloadTerminalId =
       payload ? std::optional(payload->payload.connection.terminalId) : std::nullopt;
@@ -385,7 +390,7 @@ void ServiceRabbit::applyContext(const CreateTaskData& task) {
            .arg(isoTextOrNull(created), textOrNull(context.currentIikoScreen()),
                 flagOrNull(context.orderOpened()), order ? order->id() : QStringLiteral("null"),
                 order ? textOrNull(order->number()) : QStringLiteral("null")));
-  locate<ServiceAppContext>()->setContext(context);
+  locate<ServiceAppContext>()->setContext(std::move(context));
   locate<ServiceConnectionHealth>()->markContextUpdated(created);
 }
 

@@ -6,7 +6,9 @@
 #include "app/models/connect_response.h"
 #include "app/models/rabbit_message.h"
 #include "app/services/pos_clock_step.h"
+#include "app/services/rabbit_delivery.h"
 #include "support/registry/registry.h"
+#include "support/threads/serial_worker.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -21,6 +23,8 @@ namespace gs {
 // each message: configuration updates to the terminal service, order contexts (after the
 // terminal and creation-time checks) to the order-context service; everything else is counted
 // and dropped. Asks the reconnect manager for a full reconnect when its consumer ends or fails.
+// Bodies are decoded on a worker thread, one at a time in arrival order; the UI thread routes
+// each decoded message in that same order.
 class ServiceRabbit : public Disposable, public std::enable_shared_from_this<ServiceRabbit> {
  public:
   static constexpr milliseconds kStartLimit{45000};
@@ -29,10 +33,9 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   static constexpr qint64 kDisorderToleranceMs = 10000;
   static constexpr int kDefaultPort = 5672;
   // The largest body accepted: a 200-line order with long names and five modifiers a line is
-  // about 250 KB.
-  static constexpr qsizetype kMaxBodyBytes = 4 * 1024 * 1024;
-  // How much of a body a log line shows.
-  static constexpr qsizetype kLoggedBodyChars = 2048;
+  // about 250 KB. It bounds what the UI thread does with one context (every line routed,
+  // totalled and laid out), while the body itself is decoded off it.
+  static constexpr qsizetype kMaxBodyBytes = 1024 * 1024;
 
   // Completes when a consumer runs. A start while one runs waits for it instead of starting.
   QCoro::Task<> startListen(RabbitMQConfig config);
@@ -48,8 +51,13 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   QCoro::Task<bool> onConnected(StartTicket ticket);
   void onDisconnected();
   void onError(const AmqpError& error);
-  // Handles one delivery; a message that cannot be handled is counted and dropped.
+  // Takes one delivery and hands it to the decoding thread; a body over the cap is dropped here.
   void onMessage(const QByteArray& body);
+  // Routes one decoded delivery (UI thread); a message that cannot be handled is counted and
+  // dropped.
+  void applyDelivery(RabbitDelivery delivery);
+  // Blocks until every delivery taken so far is decoded and routed. For tests and tools.
+  void waitForDeliveries() { decoder_.waitForDone(); }
   void onDispose() override;
 
   void setFullReconnectInProgress(bool running) { fullReconnectInProgress_ = running; }
@@ -58,7 +66,6 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   // Terminal id + "-" + component key: queue name and consumer tag.
   static QString queueName();
   static AmqpSettings settingsFor(const RabbitMQConfig& config);
-  static QString loggedBody(const QByteArray& body);
 
  private:
   QCoro::Task<> startListenImpl(RabbitMQConfig config);
@@ -71,8 +78,10 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   AmqpConsumer consumerFor(int generation, const QString& queue);
   void requestFullReconnect(const QString& reason, bool suppressReconnect = false);
   void onConsumerLost(const QString& reason);
-  void route(const QByteArray& body);
-  void applyContext(const CreateTaskData& task);
+  // Drops a delivery decoded after its consumer was stopped or replaced.
+  void applyIfCurrent(int generation, RabbitDelivery delivery);
+  void route(RabbitMessage message);
+  void applyContext(CreateTaskData task);
   // Whether the order ranks after the last applied context, or ends a run of refused ones that
   // shows the POS clock set back; logs and counts when it does not.
   bool passesOrdering(const std::optional<QDateTime>& created);
@@ -86,6 +95,7 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   int listenGeneration_ = 0;
   bool disposed_ = false;
   std::optional<Completion> pendingStart_;
+  SerialWorker decoder_;
 };
 
 }  // namespace gs

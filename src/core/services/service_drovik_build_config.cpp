@@ -101,7 +101,7 @@ bool ServiceDrovikBuildConfig::initFromFile() {
   drovikLogInfo(prefix + " вызван");
   bool parsed = false;
   try {
-    const QByteArray text = ToolsAssets::load(kBuildConfigAsset);
+    const QByteArray text = ToolsAssets::loadDocument(kBuildConfigAsset, kMaxDocumentBytes);
     drovikLogInfo(prefix + " текст файла[" + masked(QString::fromUtf8(text)) + "]");
     const BuildConfig config = BuildConfig::fromJson(parseObject(text));
     parsed = true;

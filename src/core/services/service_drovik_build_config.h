@@ -13,8 +13,10 @@ namespace gs {
 class ServiceDrovikBuildConfig {
  public:
   static inline const QString kBuildConfigAsset = QStringLiteral("assets/build_config.json");
-  // The largest document taken from the configuration backend (a configuration or a fonts list).
-  static constexpr qint64 kMaxDocumentBytes = 4 * 1024 * 1024;
+  // The largest configuration document, from the installation or the configuration backend: it
+  // is decoded on the UI thread, and its design again on every design rebuild. A design of the
+  // three styles with every key written out is about 5 KB.
+  static constexpr qint64 kMaxDocumentBytes = 256 * 1024;
   // Where the developer screen keeps the address and key it loaded a configuration with.
   static inline const QString keyDebugUrl = QStringLiteral("ServiceDrovikAdapter.keyDebugUrl");
   static inline const QString keyDebugSecret =

@@ -9,8 +9,17 @@
 namespace gs::ToolsAssets {
 
 namespace {
+
 const QString kPrefix = QStringLiteral("assets/");
+
+void openAsset(QFile& file, const QString& assetPath) {
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw AssetError(
+        QStringLiteral("Unable to load asset: \"%1\" (%2)").arg(assetPath, file.errorString()));
+  }
 }
+
+}  // namespace
 
 QString filePath(const QString& assetPath) {
   const QString relative =
@@ -20,11 +29,20 @@ QString filePath(const QString& assetPath) {
 
 QByteArray load(const QString& assetPath) {
   QFile file(filePath(assetPath));
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw AssetError(
-        QStringLiteral("Unable to load asset: \"%1\" (%2)").arg(assetPath, file.errorString()));
-  }
+  openAsset(file, assetPath);
   return file.readAll();
+}
+
+QByteArray loadDocument(const QString& assetPath, qint64 maxBytes) {
+  QFile file(filePath(assetPath));
+  openAsset(file, assetPath);
+  // One byte more than allowed tells an oversized file without reading it whole.
+  QByteArray bytes = file.read(maxBytes + 1);
+  if (bytes.size() > maxBytes) {
+    throw AssetError(
+        QStringLiteral("Asset \"%1\" is larger than %2 bytes").arg(assetPath).arg(maxBytes));
+  }
+  return bytes;
 }
 
 QStringList list(const QString& assetFolder) {

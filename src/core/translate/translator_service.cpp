@@ -47,7 +47,7 @@ std::optional<QString> TranslateRow::text(const QString& languageCode) const {
 }
 
 ReadTranslateFileResult TranslatorService::readTranslateFile() const {
-  return parse(ToolsAssets::load(kTableAsset));
+  return parse(ToolsAssets::loadDocument(kTableAsset, kMaxTableBytes));
 }
 
 ReadTranslateFileResult TranslatorService::parse(const QByteArray& table) {

@@ -26,8 +26,11 @@ struct ReadTranslateFileResult {
 class TranslatorService {
  public:
   static inline const QString kTableAsset = QStringLiteral("assets/translate.txt");
+  // The largest table read: it is parsed on the UI thread at start. Every text of the catalogue
+  // in ten languages is about 15 KB.
+  static constexpr qint64 kMaxTableBytes = 128 * 1024;
 
-  // AssetError when the table cannot be read.
+  // AssetError when the table cannot be read or is larger than kMaxTableBytes.
   ReadTranslateFileResult readTranslateFile() const;
   // Format errors only add to the error text; reading never stops.
   static ReadTranslateFileResult parse(const QByteArray& table);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace gs {
 namespace {
 
@@ -88,10 +90,14 @@ TEST_F(BuildConfigService, AMissingOrBrokenFileIsLoggedAndLeavesThePreviousState
   EXPECT_FALSE(service->hasBuildConfig());
   EXPECT_THROW(service->getBuildConfig(), StateError);
 
-  test::writeAsset("assets/build_config.json",
-                   test::readFixture("design/build_config_modern.json"));
+  const QByteArray modern = test::readFixture("design/build_config_modern.json");
+  test::writeAsset("assets/build_config.json", modern);
   ASSERT_TRUE(service->initFromFile());
+  // Valid, but over the cap: refused unparsed.
+  QByteArray oversized = R"({"general_config": {"config": {"preset": "classic"}}})";
+  oversized.append(ServiceDrovikBuildConfig::kMaxDocumentBytes + 1 - oversized.size(), ' ');
   for (const QByteArray& broken : {
+           oversized,
            QByteArray(R"({"general_config": )"),
            QByteArray(R"(["not an object"])"),
            QByteArray(R"({"general_config": {"config": {"preset": "classic",
@@ -104,7 +110,14 @@ TEST_F(BuildConfigService, AMissingOrBrokenFileIsLoggedAndLeavesThePreviousState
     EXPECT_TRUE(isModern()) << broken.constData();
     EXPECT_EQ(toString(AppTranslates::orderTitle), "Ваш заказ") << broken.constData();
   }
-  EXPECT_EQ(logs->matching("[ServiceDrovikBuildConfig.initFromFile] Ошибка").size(), 5);
+  EXPECT_EQ(logs->matching("[ServiceDrovikBuildConfig.initFromFile] Ошибка").size(), 6);
+  EXPECT_EQ(std::count_if(logs->events.begin(), logs->events.end(),
+                          [](const LogEvent& event) {
+                            return event.error && event.error->contains("is larger than 262144 bytes");
+                          }),
+            1);
+  test::writeAsset("assets/build_config.json", modern);
+  EXPECT_TRUE(service->initFromFile());
 }
 
 // At start nothing is in force yet: a file whose design cannot be built leaves the built-in

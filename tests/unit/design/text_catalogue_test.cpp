@@ -137,9 +137,16 @@ TEST_F(TextCatalogue, TranslateKeepsTheLastRussianTextOfAKey) {
   EXPECT_EQ(toString(AppTranslates::alertError), "Ошибка");
 }
 
-TEST_F(TextCatalogue, AMissingTableFailsInitAndTextsStayBuiltIn) {
+// A table over the cap is refused unparsed, as a missing one is; a normal one still applies.
+TEST_F(TextCatalogue, AMissingOrOversizedTableFailsInitAndTextsStayBuiltIn) {
   EXPECT_THROW(locate<Translate>()->init(), AssetError);
+  QByteArray oversized("Ключ\tru\norderTitle\tБольшой заказ\n");
+  oversized.append(TranslatorService::kMaxTableBytes + 1 - oversized.size(), '\n');
+  EXPECT_THROW(loadTable(oversized), AssetError);
+  EXPECT_FALSE(locate<Translate>()->getTranslate("orderTitle"));
   EXPECT_EQ(toString(AppTranslates::orderTitle), "Заказ");
+  loadTable(oversized.left(TranslatorService::kMaxTableBytes));
+  EXPECT_EQ(toString(AppTranslates::orderTitle), "Большой заказ");
 }
 
 }  // namespace

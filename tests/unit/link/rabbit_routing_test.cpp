@@ -31,7 +31,12 @@ class RabbitRoutingTest : public test::LinkFixture {
     if (createdAt) data["created_at"] = createdAt->toString(Qt::ISODateWithMs).toStdString();
     return FakeJson{{"method", "create_task"}, {"data", data}};
   }
-  void deliver(const FakeJson& envelope) { rabbit()->onMessage(QByteArray::fromStdString(envelope.dump())); }
+  void deliver(const FakeJson& envelope) { deliverBody(QByteArray::fromStdString(envelope.dump())); }
+  // As the consumer hands a body over, then until the decoding thread's result is routed.
+  void deliverBody(const QByteArray& body) {
+    rabbit()->onMessage(body);
+    rabbit()->waitForDeliveries();
+  }
   int contextUpdates() { return countLines("Применяем app context"); }
   // The ignored counts of the window so far, as the summary line writes them.
   QString ignoredCounts() {
@@ -154,7 +159,7 @@ TEST_F(RabbitRoutingTest, MessagesForSomeoneElseAreIgnoredWithTheirReason) {
 TEST_F(RabbitRoutingTest, UndecodableBodiesAreCountedAndTheNextMessageStillApplies) {
   const std::vector<QByteArray> bodies{"[1,2,3]", "not json", R"({"method":"create_task"})",
                                        R"({"method":"create_task","data":{"payload":{"orderOpened":"yes"}}})"};
-  for (const QByteArray& body : bodies) rabbit()->onMessage(body);
+  for (const QByteArray& body : bodies) deliverBody(body);
   EXPECT_EQ(countLines("Failed decode payload [[1,2,3]]"), 1);
   EXPECT_EQ(countLines("Мониторинг подключения: ошибка декодирования Rabbit"), 4);
   EXPECT_EQ(crashes->exceptions.size(), 4u);
@@ -164,21 +169,67 @@ TEST_F(RabbitRoutingTest, UndecodableBodiesAreCountedAndTheNextMessageStillAppli
   EXPECT_EQ(locate<ServiceAppContext>()->payload()->terminalId(), "pos-terminal-7");
 }
 
-// Amounts of a million digits fit the body cap; they are refused as undecodable before any of
-// their digits is read, and the next context is shown.
+// An amount of a million digits fits the body cap; it is refused as undecodable before any of
+// its digits is read, and the next context is shown.
 TEST_F(RabbitRoutingTest, AmountsOverTheDigitCapAreRejectedAndTheNextContextApplies) {
   const std::string huge = "1" + std::string(1'000'000, '0');
   FakeJson envelope = contextEnvelope(now());
   FakeJson& items = envelope["data"]["payload"]["order"]["orderItems"];
-  for (int line = 0; line < 3; ++line) {
-    items.push_back({{"primary", {{"name", "Борщ"}, {"quantity", 1}, {"price", huge}, {"cost", 1}}}});
-  }
+  items.push_back({{"primary", {{"name", "Борщ"}, {"quantity", 1}, {"price", huge}, {"cost", 1}}}});
   const QByteArray body = QByteArray::fromStdString(envelope.dump());
   ASSERT_LT(body.size(), ServiceRabbit::kMaxBodyBytes);
-  rabbit()->onMessage(body);
+  deliverBody(body);
   EXPECT_EQ(contextUpdates(), 0);
   EXPECT_EQ(countLines("Мониторинг подключения: ошибка декодирования Rabbit"), 1);
   EXPECT_GE(countLines("decimal of more than 40 digits"), 1);
+  deliver(contextEnvelope(now()));
+  EXPECT_EQ(contextUpdates(), 1);
+}
+
+// Bodies are decoded off the UI thread: taking one decodes nothing there, and what comes back is
+// routed in arrival order, a slow body first and a refused one between included, so the rules
+// about older contexts see the order the POS sent.
+TEST_F(RabbitRoutingTest, DecodedDeliveriesAreRoutedInArrivalOrder) {
+  const QDateTime start = now();
+  auto numbered = [&](int number) {
+    FakeJson envelope = contextEnvelope(start.addSecs(number));
+    envelope["data"]["payload"]["order"]["number"] = std::to_string(number);
+    return QByteArray::fromStdString(envelope.dump());
+  };
+  FakeJson slow = FakeJson::parse(numbered(1).toStdString());
+  FakeJson& items = slow["data"]["payload"]["order"]["orderItems"];
+  for (int line = 0; line < 5000; ++line) {
+    items.push_back({{"primary", {{"name", "Борщ"}, {"quantity", 1}, {"price", 250}, {"cost", 250}}}});
+  }
+  FakeJson hostile = FakeJson::parse(numbered(3).toStdString());
+  hostile["data"]["payload"]["order"]["orderItems"].push_back(
+      {{"primary", {{"name", "x"}, {"quantity", 1}, {"price", std::string(1'000'000, '7')}, {"cost", 1}}}});
+
+  rabbit()->onMessage(QByteArray::fromStdString(slow.dump()));
+  rabbit()->onMessage(numbered(2));
+  rabbit()->onMessage(QByteArray::fromStdString(hostile.dump()));
+  for (int number = 4; number <= 6; ++number) rabbit()->onMessage(numbered(number));
+  EXPECT_EQ(contextUpdates(), 0) << "nothing is decoded while the UI thread takes the bodies";
+
+  rabbit()->waitForDeliveries();
+  QStringList applied;
+  for (const QString& line : logs->linesContaining("Применяем app context")) {
+    applied << QRegularExpression("orderNumber\\[(\\d+)\\]").match(line).captured(1);
+  }
+  EXPECT_EQ(applied, QStringList({"1", "2", "4", "5", "6"}));
+  EXPECT_EQ(countLines("Мониторинг подключения: ошибка декодирования Rabbit"), 1);
+  EXPECT_EQ(countLines("несортированное"), 0);
+  EXPECT_EQ(locate<ServiceAppContext>()->payload()->order()->number().value_or(""), "6");
+}
+
+// A body still decoding when its consumer stops (unpairing, a reconnect) is not shown; the next
+// consumer's bodies are.
+TEST_F(RabbitRoutingTest, ADeliveryDecodedAfterItsConsumerStoppedIsDropped) {
+  rabbit()->onMessage(QByteArray::fromStdString(contextEnvelope(now()).dump()));
+  test::runTask(rabbit()->stopListen(true));
+  rabbit()->waitForDeliveries();
+  EXPECT_EQ(contextUpdates(), 0);
+  EXPECT_EQ(countLines("Игнор rabbit-сообщения остановленного потребителя"), 1);
   deliver(contextEnvelope(now()));
   EXPECT_EQ(contextUpdates(), 1);
 }
@@ -217,13 +268,13 @@ TEST_F(RabbitRoutingTest, BodiesOverTheCapAreRejectedAndLinesShowOnlyTheirStart)
   std::cout << "[body] 200-line order: " << body.size() << " bytes, cap " << ServiceRabbit::kMaxBodyBytes
             << std::endl;
   EXPECT_LT(body.size() * 4, ServiceRabbit::kMaxBodyBytes) << "a long order must leave room";
-  rabbit()->onMessage(body);
+  deliverBody(body);
   EXPECT_EQ(contextUpdates(), 1);
   EXPECT_EQ(countLines(QStringLiteral("… size[%1]").arg(body.size())), 1);
 
   QByteArray oversized = body;
   oversized.append(ServiceRabbit::kMaxBodyBytes + 1 - body.size(), ' ');
-  rabbit()->onMessage(oversized);
+  deliverBody(oversized);
   EXPECT_EQ(contextUpdates(), 1);
   EXPECT_EQ(countLines(QStringLiteral("Игнор rabbit-сообщения больше предела size[%1] limit[%2]")
                            .arg(oversized.size())
@@ -232,10 +283,10 @@ TEST_F(RabbitRoutingTest, BodiesOverTheCapAreRejectedAndLinesShowOnlyTheirStart)
   EXPECT_EQ(ignoredCounts(), "превышен_размер_сообщения:1");
   EXPECT_TRUE(locate<ServiceConnectionHealth>()->summaryLine().contains("rabbitСообщения[2]"));
 
-  rabbit()->onMessage(body.left(body.size() - 1));  // cut: not JSON any more
+  deliverBody(body.left(body.size() - 1));  // cut: not JSON any more
   EXPECT_EQ(countLines("Failed decode payload ["), 1);
   for (const QString& line : logs->lines()) {
-    EXPECT_LT(line.size(), ServiceRabbit::kLoggedBodyChars + 200) << line.left(200).toStdString();
+    EXPECT_LT(line.size(), RabbitDelivery::kLoggedBodyChars + 200) << line.left(200).toStdString();
   }
 }
 
