@@ -7,6 +7,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
+#include "bench_size.h"
 #include "home_env.h"
 #include "process_memory.h"
 #include "sim_backend.h"
@@ -35,7 +36,7 @@ namespace gs::bench {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-inline constexpr QSize kScreen(1024, 768);
+inline QSize screenSize() { return benchScreenSize({1024, 768}); }
 
 inline std::optional<sim::BrokerAddress> brokerFromEnvironment() {
   if (qEnvironmentVariableIsEmpty("GS_BROKER_PORT")) return std::nullopt;
@@ -117,7 +118,7 @@ struct Display {
     Paths::overrideDirectories(scratch.path(), scratch.path(),
                                QStringLiteral(GS_FIXTURES_DIR "/../../assets"));
     Settings::instance().loadJson(nlohmann::json::parse(backend.displaySettings().dump()));
-    test::setUpHomeServices(kScreen);
+    test::setUpHomeServices(screenSize());
     auto& registry = Registry::instance();
     registry.unregister<Logger>();
     registry.registerInstance<Logger>(std::make_shared<Logger>(applicationLogOutputs()));
@@ -126,7 +127,7 @@ struct Display {
                                       {"payload", sim::SimBackend::startPayload()}};
     locate<ServicePayloads>()->setData(RootPayload::fromJson(root));
     screen = std::make_unique<TimedHome>();
-    screen->resize(kScreen);
+    screen->resize(screenSize());
     screen->show();
   }
   ~Display() {

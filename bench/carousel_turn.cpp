@@ -1,12 +1,14 @@
-// One frame of a carousel turn on the home screen at 1920x1080: the promotions bar holding
-// 8 promotion banners and 12 recommendation images of 1200x800 (local files served on
-// loopback) slides to its next page. A frame is the animation step on the scheduler plus the
-// repaint of the screen. Reports the median, the 99th percentile and the longest frame over
-// 20 turns (target: under 16 ms), and the resident memory after the first 10 turns and after
-// 1000 (target: no more than 10 % above), the soak turning without timing frames.
+// One frame of a carousel turn on the home screen at 1920x1080 (or GS_BENCH_SIZE): the
+// promotions bar holding 8 promotion banners and 12 recommendation images of 1200x800 (local
+// files served on loopback) slides to its next page. A frame is the animation step on the
+// scheduler plus the repaint of the screen. Reports the median, the 99th percentile and the
+// longest frame over 20 turns (target: under 16 ms), and the resident memory after the first 10
+// turns and after 1000 (target: no more than 10 % above), the soak turning without timing frames.
 #include "bench_application.h"
+#include "bench_size.h"
 #include "fixture_image_server.h"
 #include "home_stage.h"
+#include "page_turns.h"
 #include "process_memory.h"
 #include "views/home/screen_home.h"
 #include "views/promo/widget_promo_bar.h"
@@ -21,12 +23,12 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 namespace {
 
 using namespace gs;
+using bench::turnPages;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTurns = 20;
@@ -48,27 +50,11 @@ WidgetPager& promoPager(const ScreenHome& screen) {
   throw std::runtime_error("the context shows no promotions bar");
 }
 
-// Moves time a frame at a time until `turns` more turns have ended, calling `frame` with the
-// frame's start after every frame that moved the pages, and `turned` after every turn.
-void turnPages(render::HomeStage& stage, const WidgetPager& pager, int turns,
-               const std::function<void(Clock::time_point)>& frame,
-               const std::function<void(int)>& turned) {
-  bool moving = false;
-  for (int turn = 0; turn < turns;) {
-    const double before = pager.page();
-    const auto started = Clock::now();
-    stage.time().advance(kFrame);
-    const bool moved = pager.page() != before;
-    if (moved) frame(started);
-    if (moving && !moved) turned(++turn);
-    moving = moved;
-  }
-}
-
 void BM_CarouselTurnFrame(benchmark::State& state) {
   render::benchApplication();
   render::FixtureImageServer images(QStringLiteral(GS_FIXTURES_DIR "/screens/images"));
   render::StageOptions options;
+  options.size = bench::benchScreenSize(options.size);
   options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
   render::HomeStage stage(options);
   ScreenHome& screen = stage.show(
@@ -87,15 +73,22 @@ void BM_CarouselTurnFrame(benchmark::State& state) {
       stage.waitForImages();
       if (turn == kEarlyTurns) earlyMb = render::residentMb();
     };
-    turnPages(stage, pager, kTurns, timedFrame, afterTurn);
+    if (!turnPages(stage, pager, kTurns, timedFrame, afterTurn)) {
+      state.SkipWithError("the promotions bar stopped turning");
+      return;
+    }
   }
   // The soak draws each page once it has come to rest, with its pictures.
-  turnPages(
+  const bool soaked = turnPages(
       stage, pager, kSoakTurns - kTurns, [](Clock::time_point) {},
       [&](int) {
         stage.waitForImages();
         screen.repaint();
       });
+  if (!soaked) {
+    state.SkipWithError("the promotions bar stopped turning");
+    return;
+  }
   const double soakMb = render::residentMb();
   std::sort(frames.begin(), frames.end());
   state.counters["frames"] = static_cast<double>(frames.size());

@@ -1,9 +1,11 @@
 // Whole processes, started seven times each: the render tool up to the first painted frame of
-// the home screen with a 50-line order, against a bare window that paints one frame (the
-// floor). Both print the steady clock at the end of their first frame; the time from just
+// the home screen with a 50-line order, against two floors: a bare window that paints one line
+// of text in the display's fonts (the text floor, which the ratio is taken to) and one that
+// paints nothing. All print the steady clock at the end of their first frame; the time from just
 // before the start to it is the start-to-first-frame time. The time to the process's exit is
 // reported beside it. The starts take turns, so that a change in the machine's load reaches
-// both programs; one start of each before them, unmeasured, reads the libraries from disk.
+// every program; one start of each before them, unmeasured, reads the libraries from disk.
+// GS_BENCH_SIZE sets the window's size (1920x1080).
 #include "repaint_bench.h"
 
 #include <QByteArray>
@@ -101,6 +103,22 @@ struct Samples {
   }
 };
 
+// One program of the turns: its command and its starts.
+struct Contender {
+  Command command;
+  Samples runs;
+};
+
+// Starts every contender once, in turn; false when one failed.
+bool startEachOnce(std::vector<Contender>& contenders, bool record) {
+  for (Contender& contender : contenders) {
+    const auto start = startOnce(contender.command);
+    if (!start) return false;
+    if (record) contender.runs.add(*start);
+  }
+  return true;
+}
+
 bool writeFile(const QString& path, const std::string& content) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) &&
@@ -115,31 +133,30 @@ void BM_FirstFrame(benchmark::State& state) {
     state.SkipWithError("cannot write the 50-line context");
     return;
   }
-  const Command floor{GS_FLOOR_BINARY};
-  const Command tool{GS_RENDER_BINARY, "--context", context.toStdString(), "--first-frame"};
-  Samples floorRuns;
-  Samples toolRuns;
+  const std::string size = bench::sizeArgument(bench::screenSize()).toStdString();
+  std::vector<Contender> contenders{
+      {{GS_FLOOR_BINARY, "--size", size}, {}},
+      {{GS_FLOOR_BINARY, "--text", "--size", size}, {}},
+      {{GS_RENDER_BINARY, "--context", context.toStdString(), "--size", size, "--first-frame"}, {}}};
   bool failed = false;
   for (auto _ : state) {
-    failed = !startOnce(floor) || !startOnce(tool);
-    for (int i = 0; i < kStarts && !failed; ++i) {
-      const auto floorRun = startOnce(floor);
-      const auto toolRun = startOnce(tool);
-      failed = !floorRun || !toolRun;
-      if (failed) break;
-      floorRuns.add(*floorRun);
-      toolRuns.add(*toolRun);
-    }
+    failed = !startEachOnce(contenders, false);
+    for (int i = 0; i < kStarts && !failed; ++i) failed = !startEachOnce(contenders, true);
   }
   if (failed) {
     state.SkipWithError("a program did not start, painted no frame or failed");
     return;
   }
-  state.counters["floor_ms"] = median(floorRuns.toFirstFrame);
-  state.counters["first_frame_ms"] = median(toolRuns.toFirstFrame);
-  state.counters["ratio"] = median(toolRuns.toFirstFrame) / median(floorRuns.toFirstFrame);
-  state.counters["floor_exit_ms"] = median(floorRuns.toExit);
-  state.counters["first_frame_exit_ms"] = median(toolRuns.toExit);
+  const Samples& bare = contenders[0].runs;
+  const Samples& text = contenders[1].runs;
+  const Samples& tool = contenders[2].runs;
+  state.counters["floor_ms"] = median(bare.toFirstFrame);
+  state.counters["text_floor_ms"] = median(text.toFirstFrame);
+  state.counters["first_frame_ms"] = median(tool.toFirstFrame);
+  state.counters["ratio"] = median(tool.toFirstFrame) / median(text.toFirstFrame);
+  state.counters["floor_exit_ms"] = median(bare.toExit);
+  state.counters["text_floor_exit_ms"] = median(text.toExit);
+  state.counters["first_frame_exit_ms"] = median(tool.toExit);
 }
 BENCHMARK(BM_FirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -24,7 +24,7 @@ void BM_HomeNewContextRepaint(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) {
     samples = repaintSamples(
-        screen, [](int) {},
+        "new order", screen, [](int) {},
         [&](int i) {
           locate<ServiceAppContext>()->setContext(updates[i % 2]);
           // The end-of-frame work: price cells measured, the list aligned to the common column.

@@ -33,7 +33,7 @@ void BM_OrderAddLineRepaint(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) {
     samples = repaintSamples(
-        screen,
+        "added line", screen,
         [&](int) {
           show(order);
           stage.time().advance(kFrame);  // the lines near the view follow a frame later

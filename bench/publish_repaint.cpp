@@ -1,8 +1,8 @@
 // Publish-to-repaint against a real broker: the POS side publishes order contexts to the
-// display's queue, the display (its own services and home screen, 1024x768 offscreen) consumes
-// and repaints them. Figures: latency from publish to the end of the first repaint that shows
-// the context, at 10 contexts per second (p50, p99); a burst of 1000 at full speed (time until
-// the last is on screen) with the resident memory before, at peak and after it.
+// display's queue, the display (its own services and home screen, 1024x768 or GS_BENCH_SIZE,
+// offscreen) consumes and repaints them. Figures: latency from publish to the end of the first
+// repaint that shows the context, at 10 contexts per second (p50, p99); a burst of 1000 at full
+// speed (time until the last is on screen) with the resident memory before, at peak and after it.
 //
 // Needs a running broker, whose GS_BROKER_* lines are read from the environment:
 //   set -a; eval "$(scripts/broker start)"; set +a; scripts/bench publish_repaint

@@ -1,11 +1,14 @@
 #pragma once
 
-// What the repaint benchmarks share: the stage at 1920x1080 offscreen, order contexts cut from
+// What the repaint benchmarks share: the stage at 1920x1080 (or GS_BENCH_SIZE) offscreen, order contexts cut from
 // the 100-line fixture, the time from an update to the end of the repaint it causes, its median
 // and 99th percentile, and the repaint of an empty window of the same size as the floor of a run.
 // The repaint is the one a frame of the window system asks for: what the update made dirty.
+// Under callgrind (scripts/bench-instructions) only the timed parts are counted, and each run of
+// updates is dumped under its name and count.
 #include "app/models/app_context.h"
 #include "bench_application.h"
+#include "bench_size.h"
 #include "home_stage.h"
 #include "support/json/json_serializable_model.h"
 
@@ -14,22 +17,25 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gs::bench {
 
 inline constexpr int kUpdates = 200;
-inline constexpr QSize kScreen(1920, 1080);
+
+inline QSize screenSize() { return benchScreenSize({1920, 1080}); }
 
 inline render::StageOptions stageOptions() {
   render::StageOptions options;
-  options.size = kScreen;
+  options.size = screenSize();
   options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
   return options;
 }
@@ -58,21 +64,32 @@ inline void paintFrame(QWidget& widget) {
   QCoreApplication::sendEvent(widget.window(), &frame);
 }
 
+// Under callgrind, writes what was counted since the last dump as "<name>/<count>" and starts
+// counting afresh; nothing otherwise.
+inline void dumpInstructions(std::string_view name, int count) {
+  const std::string label = std::string(name) + '/' + std::to_string(count);
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+}
+
 // kUpdates times: `prepare(i)`, not timed, then `update(i)` and the repaint of `window` it
-// causes; milliseconds each.
+// causes; milliseconds each. `name` labels the instruction counts.
 template <class Prepare, class Update>
-std::vector<double> repaintSamples(QWidget& window, Prepare prepare, Update update) {
+std::vector<double> repaintSamples(std::string_view name, QWidget& window, Prepare prepare,
+                                   Update update) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> samples;
   for (int i = 0; i < kUpdates; ++i) {
     prepare(i);
     paintFrame(window);  // nothing of the preparation is left to paint in the timed part
     const auto started = Clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
     update(i);
     QCoreApplication::sendPostedEvents();  // the rebuild and the layouts it asks for
     paintFrame(window);
+    CALLGRIND_TOGGLE_COLLECT;
     samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
   }
+  dumpInstructions(name, kUpdates);
   return samples;
 }
 
@@ -97,20 +114,20 @@ inline void updateAll(QWidget& widget) {
 inline void reportFullRepaint(benchmark::State& state, QWidget& window) {
   reportPercentiles(state,
                     repaintSamples(
-                        window, [](int) {}, [&](int) { updateAll(window); }),
+                        "whole screen", window, [](int) {}, [&](int) { updateAll(window); }),
                     "full_");
 }
 
 inline void emptyWindowRepaint(benchmark::State& state) {
   render::benchApplication();
   QWidget window;
-  window.resize(kScreen);
+  window.resize(screenSize());
   window.show();
   QCoreApplication::processEvents();
   std::vector<double> samples;
   for (auto _ : state) {
     samples = repaintSamples(
-        window, [](int) {}, [&](int) { window.update(); });
+        "empty window", window, [](int) {}, [&](int) { window.update(); });
   }
   reportPercentiles(state, samples);
 }

@@ -35,8 +35,10 @@ Decimal Order::getTotalPrice() const {
   return total;
 }
 
-Decimal Order::getAmountDue(RoundingRule rule) const {
-  return roundByRule(getTotalPrice() - discountAmount_ - loyalty_.orderPointsSpentAmount(), rule);
+Decimal Order::getAmountDue(RoundingRule rule) const { return getAmountDue(getTotalPrice(), rule); }
+
+Decimal Order::getAmountDue(const Decimal& totalPrice, RoundingRule rule) const {
+  return roundByRule(totalPrice - discountAmount_ - loyalty_.orderPointsSpentAmount(), rule);
 }
 
 }  // namespace gs

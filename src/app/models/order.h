@@ -29,6 +29,8 @@ class Order : public JsonSerializableModel {
   Decimal getTotalPrice() const;
   // The total less the discount and the points spent, rounded by `rule`.
   Decimal getAmountDue(RoundingRule rule) const;
+  // The same from the total of getTotalPrice(), for a caller that shows both.
+  Decimal getAmountDue(const Decimal& totalPrice, RoundingRule rule) const;
 
  private:
   QList<OrderItem> orderItems_;

@@ -231,6 +231,8 @@ Decimal& Decimal::operator-=(const Decimal& other) { return *this += -other; }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
   if (a.sign() != b.sign()) return a.sign() <=> b.sign();
+  // Amounts of one order share their scale: compared in place, without rescaled copies.
+  if (a.scale_ == b.scale_) return a.mantissa_.compare(b.mantissa_) <=> 0;
   const std::int32_t scale = std::max(a.scale_, b.scale_);
   const int order = a.mantissaAtScale(scale).compare(b.mantissaAtScale(scale));
   return order <=> 0;

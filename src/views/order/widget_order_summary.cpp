@@ -78,6 +78,26 @@ WidgetOrderSummary::WidgetOrderSummary(QWidget* parent)
   addLine(pointsCaption_, true)->addWidget(pointsValue_);
   addDivider();
   addLine(totalCaption_, false)->addWidget(totalValue_, 0, Qt::AlignTop);
+  applyFixedStyles();
+}
+
+// Captions, the currency and the amount's colour stay for the summary's life: a new design,
+// theme or scale makes the order's views anew.
+void WidgetOrderSummary::applyFixedStyles() {
+  const TextStyle style = summaryStyle();
+  const QColor color = summaryColor();
+  amountCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryName));
+  amountCaption_->applyStyle(style, color);
+  amountValue_->applyStyle(style, styleColor("basic_3", "basic_1", "basic_3"));
+  amountCurrency_->setText(kCurrency);
+  amountCurrency_->applyStyle(style, color);
+  discountCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryDiscount));
+  discountCaption_->applyStyle(style, color);
+  discountCurrency_->setText(kCurrency);
+  pointsCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryPoints));
+  pointsCaption_->applyStyle(style, color);
+  totalCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryTotal));
+  totalCaption_->applyStyle(styleText("medium"), color);
 }
 
 QHBoxLayout* WidgetOrderSummary::addLine(StyledLabel* caption, bool fixedHeight) {
@@ -92,38 +112,19 @@ QHBoxLayout* WidgetOrderSummary::addLine(StyledLabel* caption, bool fixedHeight)
 }
 
 void WidgetOrderSummary::addDivider() {
-  QWidget* divider = orderDivider(this, dividerColor());
-  dividers_.push_back(divider);
-  layout()->addWidget(divider);
+  layout()->addWidget(orderDivider(this, dividerColor()));
 }
 
 void WidgetOrderSummary::setOrder(const Order& order) {
-  for (QWidget* divider : dividers_) {
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, dividerColor());
-    divider->setPalette(palette);
-  }
-  updateAmount(order);
-  updateDiscount(order);
-  updatePoints(order);
-  updateTotal(order);
+  const Decimal total = order.getTotalPrice();
+  amountValue_->setText(locate<ToolsMapperDecimal>()->roundPrice_optionalDot(total));
+  updateDiscount(order.discountAmount());
+  updatePoints(order.loyalty().orderPointsSpent());
+  updateTotal(order.getAmountDue(total, locate<ServiceAppContext>()->roundingRule()));
 }
 
-void WidgetOrderSummary::updateAmount(const Order& order) {
-  amountCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryName));
-  amountCaption_->applyStyle(summaryStyle(), summaryColor());
-  amountValue_->setText(
-      locate<ToolsMapperDecimal>()->roundPrice_optionalDot(order.getTotalPrice()));
-  amountValue_->applyStyle(summaryStyle(), styleColor("basic_3", "basic_1", "basic_3"));
-  amountCurrency_->setText(kCurrency);
-  amountCurrency_->applyStyle(summaryStyle(), summaryColor());
-}
-
-void WidgetOrderSummary::updateDiscount(const Order& order) {
-  const Decimal& discount = order.discountAmount();
+void WidgetOrderSummary::updateDiscount(const Decimal& discount) {
   const bool above = discount > Decimal(0);
-  discountCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryDiscount));
-  discountCaption_->applyStyle(summaryStyle(), summaryColor());
   WidgetAnimatedCounter::Spec spec;
   spec.style = summaryStyle();
   spec.color = above ? positiveColor() : zeroColor();
@@ -133,22 +134,15 @@ void WidgetOrderSummary::updateDiscount(const Order& order) {
   spec.separator = QStringLiteral(" ");
   spec.fractionDigits = locate<ToolsMapperDecimal>()->decimalPlaces(discount);
   discountValue_->setSpec(spec);
-  discountCurrency_->setText(kCurrency);
-  discountCurrency_->applyStyle(summaryStyle(), above ? summaryColor() : zeroColor());
+  discountCurrency_->applyStyle(spec.style, above ? summaryColor() : zeroColor());
 }
 
-void WidgetOrderSummary::updatePoints(const Order& order) {
-  const double spent = order.loyalty().orderPointsSpent();
-  pointsCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryPoints));
-  pointsCaption_->applyStyle(summaryStyle(), summaryColor());
+void WidgetOrderSummary::updatePoints(double spent) {
   pointsValue_->setText(ToolsMapper::roundPrice_optionalDot(spent));
   pointsValue_->applyStyle(summaryStyle(), spent > 0 ? positiveColor() : zeroColor());
 }
 
-void WidgetOrderSummary::updateTotal(const Order& order) {
-  const Decimal due = order.getAmountDue(locate<ServiceAppContext>()->roundingRule());
-  totalCaption_->setText(toUpperCaseIfDefault(AppTranslates::orderSummaryTotal));
-  totalCaption_->applyStyle(styleText("medium"), summaryColor());
+void WidgetOrderSummary::updateTotal(const Decimal& due) {
   WidgetAnimatedCounter::Spec spec;
   spec.style = styleText("basic");
   spec.color = styleColor("plain_2", isDark() ? "tertiary" : "secondary", "plain_1");

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <vector>
-
 class QHBoxLayout;
 
 namespace gs {
@@ -23,10 +21,10 @@ class WidgetOrderSummary : public QWidget {
  private:
   QHBoxLayout* addLine(StyledLabel* caption, bool fixedHeight);
   void addDivider();
-  void updateAmount(const Order& order);
-  void updateDiscount(const Order& order);
-  void updatePoints(const Order& order);
-  void updateTotal(const Order& order);
+  void applyFixedStyles();
+  void updateDiscount(const Decimal& discount);
+  void updatePoints(double spent);
+  void updateTotal(const Decimal& due);
 
   StyledLabel* amountCaption_;
   StyledLabel* amountValue_;
@@ -38,7 +36,6 @@ class WidgetOrderSummary : public QWidget {
   StyledLabel* pointsValue_;
   StyledLabel* totalCaption_;
   WidgetAnimatedCounter* totalValue_;
-  std::vector<QWidget*> dividers_;
 };
 
 }  // namespace gs
