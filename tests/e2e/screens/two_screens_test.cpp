@@ -69,8 +69,9 @@ class VirtualDisplays : public ::testing::Test {
     ASSERT_TRUE(display_.waitForStarted());
   }
 
+  // The display's output, with Windows' line ends made plain.
   QString output() {
-    log += QString::fromUtf8(display_.readAll());
+    log += QString::fromUtf8(display_.readAll()).remove('\r');
     return log;
   }
 
