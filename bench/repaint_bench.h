@@ -103,10 +103,12 @@ inline void reportPercentiles(benchmark::State& state, std::vector<double> sampl
 }
 
 // Marks `widget` and everything in it dirty: an update of a widget alone leaves out the opaque
-// children that cover it.
+// children that cover it. Innermost first: Qt paints an opaque widget marked before its children
+// on its own and then the children again with the window, so each part would be drawn twice.
 inline void updateAll(QWidget& widget) {
+  const QList<QWidget*> children = widget.findChildren<QWidget*>();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->update();
   widget.update();
-  for (QWidget* child : widget.findChildren<QWidget*>()) child->update();
 }
 
 // The repaint of the whole of `window` with nothing changed: what a frame costs that repaints

@@ -4,6 +4,7 @@
 #include "app/configs/config_product.h"
 #include "support/app/uncaught_errors.h"
 #include "support/platform/broken_pipe.h"
+#include "support/platform/heap_release.h"
 #include "support/platform/regex_engine.h"
 #include "support/platform/termination_signals.h"
 #include "support/settings/settings.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   // Output read by a launcher that has ended must not end the display.
   gs::ignoreBrokenPipes();
   gs::useThreadSafeRegexEngine();
+  gs::releaseLargeBlocksOnFree();
   if (const auto answered = gs::DisplayCommandLine::answerEarly(argc, argv)) return *answered;
   gs::GuardedApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("guest-screen"));

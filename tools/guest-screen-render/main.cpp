@@ -4,6 +4,7 @@
 #include "home_stage.h"
 #include "process_memory.h"
 #include "render_options.h"
+#include "support/platform/heap_release.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -52,6 +53,7 @@ int showFirstFrame(const gs::render::RenderOptions& options) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  gs::releaseLargeBlocksOnFree();
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("guest-screen-render"));
   try {

@@ -6,13 +6,13 @@ namespace gs {
 
 DecodedImageCache::DecodedImageCache(qsizetype budgetBytes) : pictures_(budgetBytes) {}
 
-std::optional<QImage> DecodedImageCache::find(const QString& url, QSize size) {
-  if (const QImage* image = pictures_.object(Key{url, size})) return *image;
+std::optional<QImage> DecodedImageCache::find(const QString& url, const ImageCut& cut) {
+  if (const QImage* image = pictures_.object(Key{url, cut})) return *image;
   return std::nullopt;
 }
 
-void DecodedImageCache::insert(const QString& url, const QImage& image) {
-  pictures_.insert(Key{url, image.size()}, new QImage(image),
+void DecodedImageCache::insert(const QString& url, const ImageCut& cut, const QImage& image) {
+  pictures_.insert(Key{url, cut}, new QImage(image),
                    std::max<qsizetype>(1, image.sizeInBytes()));
 }
 

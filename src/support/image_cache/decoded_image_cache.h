@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/image_cache/image_fit.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -22,11 +24,11 @@ class DecodedImageCache {
 
   explicit DecodedImageCache(qsizetype budgetBytes = kBudgetBytes);
 
-  // The picture of the URL decoded at `size` (device pixels); marks it recently used.
-  std::optional<QImage> find(const QString& url, QSize size);
-  // Keeps the picture under its URL and its own size, evicting the least recently used ones
-  // past the budget. A picture larger than the whole budget is not kept.
-  void insert(const QString& url, const QImage& image);
+  // The picture of the URL decoded to `cut` (device pixels); marks it recently used.
+  std::optional<QImage> find(const QString& url, const ImageCut& cut);
+  // Keeps the picture under its URL and its cut, evicting the least recently used ones past the
+  // budget. A picture larger than the whole budget is not kept.
+  void insert(const QString& url, const ImageCut& cut, const QImage& image);
   bool holds(const QString& url) const;
 
   // The size the URL's file declares, known once it was read; a view finds its picture in
@@ -40,11 +42,13 @@ class DecodedImageCache {
  private:
   struct Key {
     QString url;
-    QSize size;
+    ImageCut cut;
     bool operator==(const Key& other) const = default;
   };
   friend size_t qHash(const Key& key, size_t seed) {
-    return qHashMulti(seed, key.url, key.size.width(), key.size.height());
+    const ImageCut& cut = key.cut;
+    return qHashMulti(seed, key.url, cut.size.width(), cut.size.height(), cut.part.x(),
+                      cut.part.y(), cut.part.width(), cut.part.height());
   }
 
   QCache<Key, QImage> pictures_;

@@ -33,14 +33,16 @@ QSize imageFileSize(const QByteArray& bytes) {
   return reader.read().size();  // a format without a header size
 }
 
-QImage decodeImageFile(const QByteArray& bytes, QSize size) {
+QImage decodeImageFile(const QByteArray& bytes, const ImageCut& cut) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   // JPEG decodes at a fraction of its size before the smooth scaling to the exact size.
-  if (size.isValid()) reader.setScaledSize(size);
-  return drawable(reader.read());
+  if (cut.size.isValid()) reader.setScaledSize(cut.size);
+  QImage image = reader.read();
+  if (!cut.part.isEmpty() && !image.isNull()) image = image.copy(cut.part);
+  return drawable(std::move(image));
 }
 
 ImageDecoder::ImageDecoder() {
@@ -49,11 +51,11 @@ ImageDecoder::ImageDecoder() {
 
 ImageDecoder::~ImageDecoder() { pool_.waitForDone(); }
 
-void ImageDecoder::decode(QByteArray bytes, QSize size, Done done) {
+void ImageDecoder::decode(QByteArray bytes, ImageCut cut, Done done) {
   ++pending_;
   QObject* receiver = &receiver_;
-  pool_.start([this, receiver, bytes = std::move(bytes), size, done = std::move(done)]() mutable {
-    QImage image = decodeImageFile(bytes, size);
+  pool_.start([this, receiver, bytes = std::move(bytes), cut, done = std::move(done)]() mutable {
+    QImage image = decodeImageFile(bytes, cut);
     QMetaObject::invokeMethod(
         receiver,
         [this, image = std::move(image), done = std::move(done)]() mutable {
@@ -78,7 +80,7 @@ std::shared_ptr<ImageDecoder> imageDecoder() {
 }
 
 void DecodedImage::await_suspend(std::coroutine_handle<> waiting) {
-  imageDecoder()->decode(std::move(bytes_), size_, [this, waiting](QImage image) {
+  imageDecoder()->decode(std::move(bytes_), cut_, [this, waiting](QImage image) {
     image_ = std::move(image);
     waiting.resume();
   });

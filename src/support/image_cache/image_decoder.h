@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/image_cache/image_fit.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -17,9 +19,9 @@ namespace gs {
 // are not an image.
 QSize imageFileSize(const QByteArray& bytes);
 
-// Decodes the file straight at `size` (the file's own size when invalid); a null image when the
-// bytes do not decode. Safe on any thread.
-QImage decodeImageFile(const QByteArray& bytes, QSize size);
+// Decodes the file straight at the cut's size (the file's own size when invalid) and keeps the
+// cut's part; a null image when the bytes do not decode. Safe on any thread.
+QImage decodeImageFile(const QByteArray& bytes, const ImageCut& cut = {});
 
 // Decodes image files on worker threads, so that a large picture never holds up a frame.
 // Results come back on the thread that asked, through its event loop.
@@ -35,7 +37,7 @@ class ImageDecoder {
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
   // `done` runs later, on this thread's event loop, with the decoded image (null on failure).
-  void decode(QByteArray bytes, QSize size, Done done);
+  void decode(QByteArray bytes, ImageCut cut, Done done);
   // Blocks until every decode asked for has run and its `done` has been called, including
   // decodes that those calls asked for. For tests and tools that need the pictures now.
   void waitForDone();
@@ -49,18 +51,18 @@ class ImageDecoder {
 // The decoder shared by every view (registered on first use).
 std::shared_ptr<ImageDecoder> imageDecoder();
 
-// Awaits the shared decoder's result for the bytes at `size`. When the decoder goes first (the
+// Awaits the shared decoder's result for the bytes cut to `cut`. When the decoder goes first (the
 // registry is reset), the waiting coroutine is never resumed.
 class DecodedImage {
  public:
-  DecodedImage(QByteArray bytes, QSize size) : bytes_(std::move(bytes)), size_(size) {}
+  DecodedImage(QByteArray bytes, ImageCut cut) : bytes_(std::move(bytes)), cut_(cut) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> waiting);
   QImage await_resume() { return std::move(image_); }
 
  private:
   QByteArray bytes_;
-  QSize size_;
+  ImageCut cut_;
   QImage image_;
 };
 

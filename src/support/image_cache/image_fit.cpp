@@ -23,4 +23,12 @@ QSize drawnSize(QSize natural, QSizeF box, ImageFit fit) {
       .expandedTo(QSize(1, 1));
 }
 
+ImageCut imageCut(QSize natural, QSizeF box, ImageFit fit, Qt::Alignment alignment) {
+  const QSize size = drawnSize(natural, box, fit);
+  const QPointF place = fittedImageRect(natural, box, fit, alignment).topLeft();
+  const QRect shown = QRectF(-place, box).toAlignedRect().adjusted(-1, -1, 1, 1);
+  const QRect whole(QPoint(0, 0), size);
+  return {size, shown.contains(whole) ? QRect() : shown & whole};
+}
+
 }  // namespace gs

@@ -223,12 +223,18 @@ bool WidgetRecommendation::nameFits(double size, double width, double height) co
 }
 
 double WidgetRecommendation::ownNameSize() const {
+  if (ownNameSize_) return *ownNameSize_;
   const QRectF area = box().name;
   double size = std::min(textSize(box().k), kMaxNameSize);
   while (size > kMinNameSize && !nameFits(size, area.width(), area.height())) {
     size = std::max(kMinNameSize, size - 1);
   }
+  ownNameSize_ = size;
   return size;
+}
+
+double WidgetRecommendation::nameSize() const {
+  return nameGroup_ ? nameGroup_->size(ownNameSize()) : ownNameSize();
 }
 
 QRectF WidgetRecommendation::sizeTextRect() const {
@@ -248,6 +254,7 @@ QRectF WidgetRecommendation::priceRect() const {
 }
 
 void WidgetRecommendation::resizeEvent(QResizeEvent* event) {
+  ownNameSize_.reset();
   // A stub drawn at a given width is drawn anew at the card's width.
   if (imageFailed_ && event->oldSize().width() != width()) {
     showImage();
@@ -263,8 +270,16 @@ double WidgetRecommendation::cornerRadius() {
   return currentDesignConfig().roundedCard().value_or(15);
 }
 
+// The face changes only with the photo's colour and the group's name size: the name is laid
+// out and the corners are smoothed once, not on every frame of a turn.
 void WidgetRecommendation::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.drawPixmap(0, 0,
+                     face_.pixmap({background().rgba(), nameSize()}, size(), devicePixelRatioF(),
+                                  [this](QPainter& onto) { drawFace(onto); }));
+}
+
+void WidgetRecommendation::drawFace(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing);
   const double radius = cornerRadius();
   QPainterPath clip;
@@ -282,7 +297,7 @@ QList<PaintedText> WidgetRecommendation::paintedTexts() const { return nameLines
 
 QList<PaintedText> WidgetRecommendation::nameLines() const {
   const QRectF area = box().name;
-  const double size = nameGroup_ ? nameGroup_->size(ownNameSize()) : ownNameSize();
+  const double size = nameSize();
   const TextStyle style = nameStyle(size);
   const QFont font = style.toFont();
   const QFontMetricsF metrics(font);

@@ -3,6 +3,7 @@
 #include "app/models/loyalty.h"
 #include "core/models/text_style.h"
 #include "support/events/tools_event_bus.h"
+#include "views/widgets/cached_drawing.h"
 #include "views/widgets/text/painted_text.h"
 
 #include <QPointer>
@@ -47,6 +48,14 @@ class WidgetRecommendation : public QWidget, public PaintedTextSource {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // What the card's face is drawn from besides its size; the rest is fixed while the card
+  // lives (a new design builds the cards anew).
+  struct FaceInputs {
+    QRgb background;
+    double nameSize;
+    bool operator==(const FaceInputs&) const = default;
+  };
+
   static double cornerRadius();
   struct Box;
   Box box() const;
@@ -57,6 +66,9 @@ class WidgetRecommendation : public QWidget, public PaintedTextSource {
   TextStyle nameStyle(double size) const;
   TextStyle rowStyle(bool variations) const;
   bool nameFits(double size, double width, double height) const;
+  // The name's size as drawn: the card's own, or the group's smallest.
+  double nameSize() const;
+  void drawFace(QPainter& painter) const;
   // The name's lines as drawn, each in its own line box.
   QList<PaintedText> nameLines() const;
   // Size, amount and currency as drawn.
@@ -67,6 +79,9 @@ class WidgetRecommendation : public QWidget, public PaintedTextSource {
   std::shared_ptr<NameSizeGroup> nameGroup_;
   bool imageFailed_;
   QPointer<QWidget> image_;
+  // The fitted name size of the current size: fitting measures the name several times.
+  mutable std::optional<double> ownNameSize_;
+  DrawingCache<FaceInputs> face_;
   ScopedSubscription imageLoaded_;
 };
 

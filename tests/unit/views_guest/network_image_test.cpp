@@ -41,8 +41,9 @@ class NetworkImage : public GuestViewTest {
   std::shared_ptr<FakeImageSource> source;
 };
 
-// PNG is scaled after decoding; JPEG decodes at a fraction of its size first.
-TEST_F(NetworkImage, DecodesAtTheSizeItIsDrawnNotTheFileSize) {
+// PNG is scaled after decoding; JPEG decodes at a fraction of its size first. What the box crops
+// is not kept, but for a pixel around for the rounding of the picture's place.
+TEST_F(NetworkImage, KeepsWhatItShowsAtTheSizeItIsDrawnNotTheFileSize) {
   const QString jpeg = QStringLiteral("https://img.invalid/photo.jpg");
   QByteArray jpegBytes;
   QBuffer buffer(&jpegBytes);
@@ -53,31 +54,44 @@ TEST_F(NetworkImage, DecodesAtTheSizeItIsDrawnNotTheFileSize) {
     QString url;
     ImageFit fit;
     QSize box;
-    QSize decoded;
+    QSize kept;  // drawn at 450 x 300, 600 x 400, 300 x 200 and 301 x 201
   };
-  for (const Case& c : {Case{kPhoto, ImageFit::cover, {300, 300}, {450, 300}},
-                        Case{kPhoto, ImageFit::cover, {600, 100}, {600, 400}},
+  for (const Case& c : {Case{kPhoto, ImageFit::cover, {300, 300}, {302, 300}},
+                        Case{kPhoto, ImageFit::cover, {600, 100}, {600, 102}},
                         Case{kPhoto, ImageFit::fitWidth, {300, 300}, {300, 200}},
-                        Case{jpeg, ImageFit::cover, {300, 300}, {450, 300}},
-                        Case{jpeg, ImageFit::fitWidth, {301, 100}, {301, 201}}}) {
+                        Case{jpeg, ImageFit::cover, {300, 300}, {302, 300}},
+                        Case{jpeg, ImageFit::fitWidth, {301, 100}, {301, 103}}}) {
     WidgetNetworkImage view(c.url, c.fit, {}, source);
     view.resize(c.box);
     loadPictures();
     ASSERT_EQ(view.state(), WidgetNetworkImage::State::shown);
-    EXPECT_EQ(view.picture().size(), c.decoded)
+    EXPECT_EQ(view.picture().size(), c.kept)
         << c.url.toStdString() << " in " << c.box.width() << "x" << c.box.height();
   }
 }
 
 TEST_F(NetworkImage, DrawsThePicturePixelForPixelWithTheSameCrop) {
-  WidgetNetworkImage view(kPhoto, ImageFit::cover, {}, source);
-  show(view, {300, 300});
-  loadPictures();
-  const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  // Covering 300 x 300, the 450 x 300 picture loses 75 pixels on either side.
-  const QImage expected =
-      view.picture().copy(75, 0, 300, 300).convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(drawn, expected);
+  const struct {
+    QSize box;
+    Qt::Alignment alignment;
+    QSize drawn;
+    QRect shown;  // of the picture drawn whole
+  } cases[] = {
+      // Covering 300 x 300, the 450 x 300 picture loses 75 pixels on either side.
+      {{300, 300}, Qt::AlignCenter, {450, 300}, {75, 0, 300, 300}},
+      {{600, 100}, Qt::AlignCenter, {600, 400}, {0, 150, 600, 100}},
+      {{600, 100}, Qt::AlignBottom, {600, 400}, {0, 300, 600, 100}},
+  };
+  for (const auto& c : cases) {
+    WidgetNetworkImage view(kPhoto, ImageFit::cover, {}, source);
+    view.setAlignment(c.alignment);
+    show(view, c.box);
+    loadPictures();
+    const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = decodeImageFile(source->files[kPhoto], {c.drawn, {}});
+    EXPECT_EQ(drawn, whole.copy(c.shown).convertToFormat(QImage::Format_RGB32))
+        << c.box.width() << "x" << c.box.height() << " aligned " << int(c.alignment);
+  }
 }
 
 // A picture that hides its whole box spares the view beneath from drawing there; one that lets
@@ -127,7 +141,7 @@ TEST_F(NetworkImage, TheSameSizeComesFromMemoryAndANewSizeDecodesAgain) {
 
   first.resize(150, 150);  // a smaller window or display scale
   loadPictures();
-  EXPECT_EQ(first.picture().size(), QSize(225, 150));
+  EXPECT_EQ(first.picture().size(), QSize(153, 150)) << "225 x 150, cut to the box";
   EXPECT_EQ(source->requests, 2);
 }
 

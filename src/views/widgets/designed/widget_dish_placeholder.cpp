@@ -9,6 +9,7 @@
 #include "support/image_cache/image_file_store.h"
 #include "support/registry/registry.h"
 #include "support/rest/plain_http_client.h"
+#include "views/widgets/cached_drawing.h"
 #include "views/widgets/designed/kit_style.h"
 
 #include <QPainter>
@@ -75,8 +76,18 @@ QCoro::Task<> WidgetDishPlaceholder::fetch(QString url) {
   }
 }
 
+// The picture does not change while the size stays: drawn once per size and source, and shared
+// by every placeholder of the screen.
 void WidgetDishPlaceholder::paintEvent(QPaintEvent*) {
+  if (!hasImage()) return;
   QPainter painter(this);
+  painter.drawPixmap(0, 0,
+                     cachedDrawing(QStringLiteral("WidgetDishPlaceholder:") + source_.location,
+                                   size(), devicePixelRatioF(),
+                                   [this](QPainter& onto) { drawPicture(onto); }));
+}
+
+void WidgetDishPlaceholder::drawPicture(QPainter& painter) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (vector_.isValid()) {
     QSizeF size = vector_.defaultSize();
@@ -84,11 +95,10 @@ void WidgetDishPlaceholder::paintEvent(QPaintEvent*) {
       size.scale(QSizeF(this->size()), Qt::KeepAspectRatioByExpanding);
     else
       size = QSizeF(this->size());
-    painter.setClipRect(rect());
     vector_.render(
         &painter,
         QRectF(QPointF(QRectF(rect()).center()) - QPointF(size.width(), size.height()) / 2, size));
-  } else if (!raster_.isNull()) {
+  } else {
     const QPixmap covered =
         raster_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QPoint offset((covered.width() - width()) / 2, (covered.height() - height()) / 2);

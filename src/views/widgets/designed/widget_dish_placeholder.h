@@ -33,6 +33,7 @@ class WidgetDishPlaceholder : public QWidget {
 
  private:
   void display(const QByteArray& bytes);
+  void drawPicture(QPainter& painter);
   QCoro::Task<> fetch(QString url);
 
   Source source_;

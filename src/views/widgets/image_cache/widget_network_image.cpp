@@ -41,7 +41,7 @@ void WidgetNetworkImage::loadAtCurrentSize() {
 QCoro::Task<> WidgetNetworkImage::load(QPointer<WidgetNetworkImage> self, QSizeF box) {
   QString error;
   try {
-    auto loading = loadDisplayImage(self->url_, box, self->fit_, self->source_);
+    auto loading = loadDisplayImage(self->url_, box, self->fit_, self->alignment_, self->source_);
     DisplayImage picture = co_await std::move(loading);
     // A view gone before its picture came drops it; the memory cache keeps it.
     if (self) self->showPicture(std::move(picture));
@@ -61,7 +61,11 @@ QCoro::Task<> WidgetNetworkImage::load(QPointer<WidgetNetworkImage> self, QSizeF
 }
 
 void WidgetNetworkImage::setAlignment(Qt::Alignment alignment) {
+  if (alignment == alignment_) return;
   alignment_ = alignment;
+  // A cropped picture shows another part.
+  loadedBox_ = {};
+  scheduleLoad();
   updateOpaque();
   update();
 }
@@ -135,14 +139,21 @@ void WidgetNetworkImage::paintEvent(QPaintEvent*) {
     painter.setClipPath(clip);
   }
   const double ratio = devicePixelRatioF();
-  if (image.size() == (target.size() * ratio).toSize()) {
-    // Pixel for pixel: a rectangle of the picture's own size is drawn unscaled.
-    painter.drawImage(QRectF(target.topLeft(), QSizeF(image.size()) / ratio), image);
+  const ImageCut& cut = picture_.cut;
+  const QRectF part = cut.part.isEmpty() ? QRectF(QPointF(), QSizeF(cut.size)) : QRectF(cut.part);
+  if (cut == imageCut(picture_.natural, deviceBox(), fit_, alignment_)) {
+    // Pixel for pixel: the part lies where it lies in the whole picture, unscaled.
+    painter.drawImage(QRectF(target.topLeft() + part.topLeft() / ratio, part.size() / ratio),
+                      image);
     return;
   }
   // The picture of the previous size, until the one of this size is decoded.
+  const double scaleX = target.width() / cut.size.width();
+  const double scaleY = target.height() / cut.size.height();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(target, image);
+  painter.drawImage(QRectF(target.x() + part.x() * scaleX, target.y() + part.y() * scaleY,
+                           part.width() * scaleX, part.height() * scaleY),
+                    image);
 }
 
 }  // namespace gs
