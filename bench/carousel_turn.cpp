@@ -5,9 +5,8 @@
 // longest frame over 20 turns (target: under 16 ms), and the resident memory after the first 10
 // turns and after 1000 (target: no more than 10 % above), the soak turning without timing frames.
 #include "bench_application.h"
-#include "bench_size.h"
+#include "bench_stage.h"
 #include "fixture_image_server.h"
-#include "home_stage.h"
 #include "page_turns.h"
 #include "process_memory.h"
 #include "views/home/screen_home.h"
@@ -22,8 +21,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -35,32 +32,19 @@ constexpr int kTurns = 20;
 constexpr int kEarlyTurns = 10;
 constexpr int kSoakTurns = 1000;
 
-Json manyImagesContext() {
-  std::ifstream file(GS_FIXTURES_DIR "/screens/contexts/many_images.json");
-  std::stringstream content;
-  content << file.rdbuf();
-  return Json::parse(content.str());
-}
-
-// The bar has no meta-object of its own: found by its C++ type.
-WidgetPager& promoPager(const ScreenHome& screen) {
-  for (QWidget* child : screen.findChildren<QWidget*>()) {
-    if (auto* bar = dynamic_cast<WidgetPromoBar*>(child)) return *bar->carousel()->pager();
-  }
-  throw std::runtime_error("the context shows no promotions bar");
-}
-
 void BM_CarouselTurnFrame(benchmark::State& state) {
   render::benchApplication();
   render::FixtureImageServer images(QStringLiteral(GS_FIXTURES_DIR "/screens/images"));
-  render::StageOptions options;
-  options.size = bench::benchScreenSize(options.size);
-  options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
-  render::HomeStage stage(options);
-  ScreenHome& screen = stage.show(
-      AppContext::fromJson(render::withImagesFrom(manyImagesContext(), images.baseUrl())));
+  render::HomeStage stage(bench::stageOptions());
+  ScreenHome& screen = stage.show(AppContext::fromJson(render::withImagesFrom(
+      bench::fixtureJson("screens/contexts/many_images.json"), images.baseUrl())));
   stage.settle();
-  const WidgetPager& pager = promoPager(screen);
+  const WidgetPromoBar* bar = bench::childOfType<WidgetPromoBar>(screen);
+  if (!bar) {
+    state.SkipWithError("the context shows no promotions bar");
+    return;
+  }
+  const WidgetPager& pager = *bar->carousel()->pager();
   std::vector<double> frames;
   double earlyMb = 0;
   for (auto _ : state) {

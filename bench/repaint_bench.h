@@ -8,9 +8,7 @@
 // updates is dumped under its name and count.
 #include "app/models/app_context.h"
 #include "bench_application.h"
-#include "bench_size.h"
-#include "home_stage.h"
-#include "support/json/json_serializable_model.h"
+#include "bench_stage.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,8 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,22 +27,10 @@ namespace gs::bench {
 
 inline constexpr int kUpdates = 200;
 
-inline QSize screenSize() { return benchScreenSize({1920, 1080}); }
-
-inline render::StageOptions stageOptions() {
-  render::StageOptions options;
-  options.size = screenSize();
-  options.assetsDir = QStringLiteral(GS_FIXTURES_DIR "/../../assets");
-  return options;
-}
-
 // The 100-line fixture's context with its lines from `first` up to `end`, without greeting
 // images.
 inline Json orderJson(int first, int end) {
-  std::ifstream file(GS_FIXTURES_DIR "/contexts/order_100_lines.json");
-  std::stringstream content;
-  content << file.rdbuf();
-  Json json = Json::parse(content.str());
+  Json json = fixtureJson("contexts/order_100_lines.json");
   Json& items = json["order"]["orderItems"];
   items = Json(items.begin() + first, items.begin() + end);
   json["greetingPromoImages"] = Json::array();

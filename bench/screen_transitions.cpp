@@ -28,13 +28,6 @@ constexpr int kChanges = 5;
 // Longer than the counters that run after a change (2 s).
 constexpr milliseconds kAfterChange{2100};
 
-Json fixtureContext(const char* name) {
-  std::ifstream file(std::string(GS_FIXTURES_DIR "/screens/contexts/") + name);
-  std::stringstream content;
-  content << file.rdbuf();
-  return Json::parse(content.str());
-}
-
 Json payingJson() {
   Json json = orderJson(0, 50);
   json["currentIikoScreen"] = "OrderPayScreen";
@@ -124,16 +117,8 @@ void reportChange(benchmark::State& state, const AppContext& from, const AppCont
   reportFrames(state, shows, "show_");
 }
 
-// The slideshow has no meta-object of its own: found by its C++ type.
-const WidgetIdle* findSlideshow(const ScreenHome& screen) {
-  for (QWidget* child : screen.findChildren<QWidget*>()) {
-    if (const auto* idle = dynamic_cast<const WidgetIdle*>(child)) return idle;
-  }
-  return nullptr;
-}
-
 AppContext slideshow(const render::FixtureImageServer& images) {
-  return AppContext::fromJson(render::withImagesFrom(fixtureContext("idle.json"), images.baseUrl()));
+  return AppContext::fromJson(render::withImagesFrom(fixtureJson("screens/contexts/idle.json"), images.baseUrl()));
 }
 
 void BM_SlideshowTurnFrame(benchmark::State& state) {
@@ -142,7 +127,7 @@ void BM_SlideshowTurnFrame(benchmark::State& state) {
   render::HomeStage stage(stageOptions());
   ScreenHome& screen = stage.show(slideshow(images));
   stage.settle();
-  const WidgetIdle* idle = findSlideshow(screen);
+  const WidgetIdle* idle = childOfType<WidgetIdle>(screen);
   if (!idle) {
     state.SkipWithError("the context shows no slideshow");
     return;

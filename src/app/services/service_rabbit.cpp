@@ -302,7 +302,7 @@ void ServiceRabbit::onMessage(const QByteArray& body) {
     return;
   }
   std::weak_ptr<ServiceRabbit> weak = weak_from_this();
-  decoder_.post([weak, generation = listenGeneration_, body]() -> SerialWorker::Apply {
+  decoder_.post([weak, generation = listenGeneration_, body]() -> WorkerThreads::Apply {
     // Shared: the hand-back is a copyable function, and the message must not be copied.
     auto delivery = std::make_shared<RabbitDelivery>(RabbitDelivery::decode(body));
     return [weak, generation, delivery] {

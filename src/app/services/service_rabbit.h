@@ -8,7 +8,7 @@
 #include "app/services/pos_clock_step.h"
 #include "app/services/rabbit_delivery.h"
 #include "support/registry/registry.h"
-#include "support/threads/serial_worker.h"
+#include "support/threads/worker_threads.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -95,7 +95,7 @@ class ServiceRabbit : public Disposable, public std::enable_shared_from_this<Ser
   int listenGeneration_ = 0;
   bool disposed_ = false;
   std::optional<Completion> pendingStart_;
-  SerialWorker decoder_;
+  WorkerThreads decoder_{1};  // one thread: decoded and routed in arrival order
 };
 
 }  // namespace gs

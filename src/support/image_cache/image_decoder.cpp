@@ -3,7 +3,6 @@
 #include "support/registry/registry.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QThread>
 
@@ -45,33 +44,15 @@ QImage decodeImageFile(const QByteArray& bytes, const ImageCut& cut) {
   return drawable(std::move(image));
 }
 
-ImageDecoder::ImageDecoder() {
-  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-}
-
-ImageDecoder::~ImageDecoder() { pool_.waitForDone(); }
+ImageDecoder::ImageDecoder() : workers_(std::max(1, QThread::idealThreadCount() - 1)) {}
 
 void ImageDecoder::decode(QByteArray bytes, ImageCut cut, Done done) {
-  ++pending_;
-  QObject* receiver = &receiver_;
-  pool_.start([this, receiver, bytes = std::move(bytes), cut, done = std::move(done)]() mutable {
-    QImage image = decodeImageFile(bytes, cut);
-    QMetaObject::invokeMethod(
-        receiver,
-        [this, image = std::move(image), done = std::move(done)]() mutable {
-          --pending_;
-          done(std::move(image));
-        },
-        Qt::QueuedConnection);
+  workers_.post([bytes = std::move(bytes), cut, done = std::move(done)]() -> WorkerThreads::Apply {
+    return [image = decodeImageFile(bytes, cut), done]() mutable { done(std::move(image)); };
   });
 }
 
-void ImageDecoder::waitForDone() {
-  while (pending_ > 0) {
-    pool_.waitForDone();
-    QCoreApplication::sendPostedEvents(&receiver_, QEvent::MetaCall);
-  }
-}
+void ImageDecoder::waitForDone() { workers_.waitForDone(); }
 
 std::shared_ptr<ImageDecoder> imageDecoder() {
   auto& registry = Registry::instance();

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "support/image_cache/image_fit.h"
+#include "support/threads/worker_threads.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QImage>
-#include <QObject>
 #include <QSize>
-#include <QThreadPool>
 
 #include <coroutine>
 #include <functional>
@@ -30,11 +29,8 @@ class ImageDecoder {
   using Done = std::function<void(QImage)>;
 
   // One thread fewer than the cores, at least one: the display shares a small PC with the POS.
+  // Destroyed, it waits for the decodes running; results not yet delivered are dropped.
   ImageDecoder();
-  // Waits for the decodes running; results not yet delivered are dropped.
-  ~ImageDecoder();
-  ImageDecoder(const ImageDecoder&) = delete;
-  ImageDecoder& operator=(const ImageDecoder&) = delete;
 
   // `done` runs later, on this thread's event loop, with the decoded image (null on failure).
   void decode(QByteArray bytes, ImageCut cut, Done done);
@@ -43,9 +39,7 @@ class ImageDecoder {
   void waitForDone();
 
  private:
-  QObject receiver_;  // results are queued to it, on the thread that owns the decoder
-  int pending_ = 0;
-  QThreadPool pool_;  // declared last: destroyed first, waiting for its threads
+  WorkerThreads workers_;
 };
 
 // The decoder shared by every view (registered on first use).

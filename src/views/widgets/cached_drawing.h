@@ -28,7 +28,7 @@ class DrawingCache {
  public:
   const QPixmap& pixmap(const Inputs& inputs, const QSize& size, qreal pixelRatio,
                         const Drawing& draw) {
-    if (!(inputs_ == inputs) || pixmap_.deviceIndependentSize() != QSizeF(size) ||
+    if (inputs_ != inputs || pixmap_.deviceIndependentSize() != QSizeF(size) ||
         pixmap_.devicePixelRatio() != pixelRatio) {
       pixmap_ = drawnPixmap(size, pixelRatio, draw);
       inputs_ = inputs;

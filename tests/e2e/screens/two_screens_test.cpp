@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -56,12 +57,8 @@ class VirtualDisplays : public ::testing::Test {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({"log_to_stderr": "true", "display_screen": ")" + setting.toUtf8() + "\"}");
     file.close();
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    auto env = test::isolatedEnvironment(test::testAppDataDir(), "xcb");
     env.insert("DISPLAY", display);
-    env.insert("HOME", test::testAppDataDir());
-    env.insert("XDG_CONFIG_HOME", test::testAppDataDir() + "/config");
-    env.insert("XDG_DATA_HOME", test::testAppDataDir() + "/data");
     env.insert("GUEST_SCREEN_SETTINGS", settings);
     display_.setProcessEnvironment(env);
     display_.setProcessChannelMode(QProcess::MergedChannels);

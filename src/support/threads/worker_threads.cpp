@@ -1,4 +1,4 @@
-#include "support/threads/serial_worker.h"
+#include "support/threads/worker_threads.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +9,7 @@ namespace gs {
 
 namespace {
 
-SerialWorker::Apply runCatching(const SerialWorker::Job& job) {
+WorkerThreads::Apply runCatching(const WorkerThreads::Job& job) {
   try {
     return job();
   } catch (...) {
@@ -19,12 +19,12 @@ SerialWorker::Apply runCatching(const SerialWorker::Job& job) {
 
 }  // namespace
 
-// One thread, so the pool's queue runs the jobs in the order they were posted.
-SerialWorker::SerialWorker() { pool_.setMaxThreadCount(1); }
+// The pool's queue hands the jobs out in the order they were posted.
+WorkerThreads::WorkerThreads(int threads) { pool_.setMaxThreadCount(threads); }
 
-SerialWorker::~SerialWorker() { pool_.waitForDone(); }
+WorkerThreads::~WorkerThreads() { pool_.waitForDone(); }
 
-void SerialWorker::post(Job job) {
+void WorkerThreads::post(Job job) {
   ++pending_;
   QObject* receiver = &receiver_;
   pool_.start([this, receiver, job = std::move(job)] {
@@ -38,7 +38,7 @@ void SerialWorker::post(Job job) {
   });
 }
 
-void SerialWorker::waitForDone() {
+void WorkerThreads::waitForDone() {
   while (pending_ > 0) {
     pool_.waitForDone();
     QCoreApplication::sendPostedEvents(&receiver_, QEvent::MetaCall);

@@ -1,6 +1,6 @@
 #include "recorders.h"
 #include "support/errors.h"
-#include "support/threads/serial_worker.h"
+#include "support/threads/worker_threads.h"
 
 #include <QThread>
 
@@ -16,16 +16,16 @@ namespace {
 // The first job holds the thread until everything is posted: a worker that ran jobs side by side
 // would hand the later ones back first. A failing job's error comes back in its turn, to the
 // application's handler, and the jobs after it still apply.
-TEST(SerialWorker, JobsRunOffThePostingThreadAndComeBackInPostingOrder) {
+TEST(WorkerThreads, OneThreadRunsJobsOffThePostingThreadAndHandsThemBackInPostingOrder) {
   auto crashes = test::recordCrashes();
-  SerialWorker worker;
+  WorkerThreads worker(1);
   const QThread* posting = QThread::currentThread();
   std::promise<void> allPosted;
   std::shared_future<void> posted = allPosted.get_future().share();
   std::atomic<int> wrongThread = 0;
   std::vector<int> applied;
   for (int job = 0; job < 5; ++job) {
-    worker.post([job, posting, posted, &wrongThread, &applied]() -> SerialWorker::Apply {
+    worker.post([job, posting, posted, &wrongThread, &applied]() -> WorkerThreads::Apply {
       if (QThread::currentThread() == posting) ++wrongThread;
       if (job == 0) posted.wait();
       if (job == 2) throw FormatError(QStringLiteral("job 2 failed"));
